@@ -1,0 +1,79 @@
+#include "catalogue/delete_confirmation.h"
+
+#include "catalogue/deletion.h"
+#include "catalogue/window_names.h"
+#include "shell/chrome.h"
+#include "shell/controls.h"
+#include "shell/handlers.h"
+#include "storage/special_folder.h"
+
+#include <QShortcut>
+
+namespace catalogue {
+
+using namespace shell;
+
+Form3::Form3()
+    : Window(QString::fromLatin1(WindowName::DeleteConfirmation),
+             Qt::Tool | Qt::FramelessWindowHint)
+{
+    sizeWindow(this, 4470, 1455);
+    setBackground(this, Palette::LightGrey);
+
+    auto *strip = new TitleStrip(this);
+    place(strip, 0, 0, 4455, 375);
+
+    auto *question =
+        new QLabel(QStringLiteral("Are you sure you want to delete this record?"), this);
+    question->setObjectName(QStringLiteral("Label3"));
+    place(question, 240, 480, 4095, 495);
+    question->setFont(designFont(QStringLiteral("Arial"), 9.75));
+    question->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto *yes = new ClickLabel(this, QStringLiteral("Label1"), QStringLiteral("Delete"));
+    place(yes, 720, 900, 1095, 345);
+    styleButtonLabel(yes, QStringLiteral("Delete record"));
+    setHandCursor(yes);
+    connect(yes, &ClickLabel::clicked, this, &Form3::confirm);
+
+    auto *no = new ClickLabel(this, QStringLiteral("Label2"), QStringLiteral("Cancel"));
+    place(no, 2400, 900, 1095, 345);
+    styleButtonLabel(no, QStringLiteral("Cancel action"));
+    setHandCursor(no);
+    connect(no, &ClickLabel::clicked, this, &Form3::cancel);
+
+    auto *outline = new ShapeControl(this, QStringLiteral("Shape1"), ShapeControl::Kind::Rectangle,
+                                     Palette::systemWindowText());
+    place(outline, 0, 0, 4455, 1455);
+
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &Form3::cancel);
+
+    centreOnScreen(this);
+}
+
+void Form3::confirm() { answer(true); }
+
+void Form3::cancel() { answer(false); }
+
+void Form3::answer(bool deleteRecord)
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    orReportAndEnd([&] {
+        if (deleteRecord)
+            confirmCompactedCatalogue(storage::ScratchFilePath(), storage::DataFilePath());
+        openWindow(QString::fromLatin1(WindowName::Main));
+        close();
+    });
+}
+
+void Form3::closing()
+{
+    // Closed without an answer: the deletion is cancelled, and the main window comes back.
+    if (!m_answered)
+        cancel();
+}
+
+} // namespace catalogue

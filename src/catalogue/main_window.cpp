@@ -1,0 +1,257 @@
+#include "catalogue/main_window.h"
+
+#include "catalogue/deletion.h"
+#include "catalogue/editor.h"
+#include "catalogue/window_names.h"
+#include "shell/chrome.h"
+#include "shell/controls.h"
+#include "shell/handlers.h"
+#include "shell/message_box.h"
+#include "storage/error.h"
+#include "storage/number_text.h"
+#include "storage/record_file.h"
+#include "storage/special_folder.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace catalogue {
+
+using namespace shell;
+using storage::EquationRecord;
+using storage::RecordFile;
+
+namespace {
+
+const QString kFull = QStringLiteral("Database is full. Delete a record to add new.");
+const QString kChooseToEdit = QStringLiteral("Choose an equation to edit");
+
+struct CommandDesign
+{
+    const char *name;
+    const char *caption;
+    int left;
+};
+
+// The commands on the title strip, left to right (twips inside the strip).
+constexpr CommandDesign kCommands[] = {
+    {"newer", "New", 240},     {"Label3", "Edit", 1080},   {"deleteme", "Delete", 2040},
+    {"helpme", "Help", 3120},  {"aboutme", "About", 4200}, {"closeme", "Close", 7080},
+};
+
+} // namespace
+
+Form1::Form1() : Window(QString::fromLatin1(WindowName::Main), Qt::Window | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("Form1"));
+    buildDesign();
+    centreOnScreen(this);
+}
+
+void Form1::buildDesign()
+{
+    sizeWindow(this, 8175, 5415);
+    setBackground(this, Palette::Cream);
+
+    // The side-bar with the title slots.
+    m_sideBar = new QWidget(this);
+    m_sideBar->setObjectName(QStringLiteral("Picture1"));
+    place(m_sideBar, 0, 480, 2055, 5055);
+    setBackground(m_sideBar, Palette::DarkTeal);
+    m_sideBar->setFocusPolicy(Qt::TabFocus);
+    new LineControl(m_sideBar, QStringLiteral("Line4"), 2040, 10, 0, 10, Palette::Cream);
+    for (int n = 1; n <= SlotCount; ++n) {
+        auto *title = new TitleLabel(m_sideBar, QStringLiteral("lbl%1").arg(n));
+        place(title, 240, 300 * n, (n == 6 || n == 7) ? 1680 : 1695, 255);
+        title->setFont(designFont(QStringLiteral("Arial"), 8.25));
+        setTextColour(title, Palette::White);
+        title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        connect(title, &ClickLabel::clicked, this, [this, n] { clickTitle(n); });
+    }
+
+    // The title strip with the commands.
+    auto *strip = new TitleStrip(this);
+    place(strip, 0, 0, 8295, 495);
+    strip->setFocusPolicy(Qt::TabFocus);
+    for (const CommandDesign &c : kCommands) {
+        auto *label = new ClickLabel(strip, QString::fromLatin1(c.name), QString::fromLatin1(c.caption));
+        place(label, c.left, 180, 735, 255);
+        styleCommandLabel(label);
+        setHandCursor(label);
+    }
+    connect(strip->findChild<ClickLabel *>(QStringLiteral("newer")), &ClickLabel::clicked, this,
+            &Form1::newEntry);
+    connect(strip->findChild<ClickLabel *>(QStringLiteral("Label3")), &ClickLabel::clicked, this,
+            &Form1::editEntry);
+    connect(strip->findChild<ClickLabel *>(QStringLiteral("deleteme")), &ClickLabel::clicked, this,
+            &Form1::deleteEntry);
+    connect(strip->findChild<ClickLabel *>(QStringLiteral("helpme")), &ClickLabel::clicked, this,
+            [] { silently([] { openWindow(QString::fromLatin1(WindowName::Help)); }); });
+    connect(strip->findChild<ClickLabel *>(QStringLiteral("aboutme")), &ClickLabel::clicked, this,
+            [] { silently([] { openWindow(QString::fromLatin1(WindowName::About)); }); });
+    connect(strip->findChild<ClickLabel *>(QStringLiteral("closeme")), &ClickLabel::clicked, this,
+            &QWidget::close);
+
+    // The display of the selected entry.
+    m_nLbl = new QLabel(this);
+    m_nLbl->setObjectName(QStringLiteral("nLbl"));
+    place(m_nLbl, 3320, 720, 2895, 375);
+    m_nLbl->setFont(designFont(QStringLiteral("Arial"), 11.25));
+    m_nLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    m_bormula = new QLineEdit(this);
+    m_bormula->setObjectName(QStringLiteral("bormula"));
+    place(m_bormula, 2600, 1200, 4695, 450);
+    m_bormula->setFont(designFont(QStringLiteral("Arial"), 12, Bold));
+    m_bormula->setAlignment(Qt::AlignCenter);
+    m_bormula->setToolTip(QStringLiteral("Copy and Paste"));
+    setBackground(m_bormula, Palette::PaleYellow);
+
+    new LineControl(this, QStringLiteral("Line1"), 2840, 1800, 7060, 1800, Palette::Grey);
+
+    auto *frame = new QLabel(this);
+    frame->setObjectName(QStringLiteral("Label1"));
+    place(frame, 2600, 2040, 4695, 2415);
+    styleFrameLabel(frame);
+    setBackground(frame, Palette::Cream);
+
+    auto *heading = new QLabel(QStringLiteral("Variables:"), this);
+    heading->setObjectName(QStringLiteral("Label2"));
+    place(heading, 2720, 2160, 975, 255);
+    heading->setFont(designFont(QStringLiteral("Arial"), 8.25, Underline));
+
+    m_ident1 = new QPlainTextEdit(this);
+    m_ident1->setObjectName(QStringLiteral("ident1"));
+    place(m_ident1, 3680, 2400, 3375, 1815);
+    m_ident1->setFrameStyle(QFrame::NoFrame);
+    m_ident1->setFont(designFont(QStringLiteral("Arial"), 8.25));
+    m_ident1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_ident1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_ident1->document()->setDocumentMargin(0);
+    setBackground(m_ident1, Palette::Cream);
+    m_ident1->viewport()->setAutoFillBackground(false);
+
+    m_desc = new QLabel(this);
+    m_desc->setObjectName(QStringLiteral("desc"));
+    place(m_desc, 2720, 4720, 3855, 255);
+    m_desc->setFont(designFont(QStringLiteral("Arial"), 9.75));
+
+    new LineControl(this, QStringLiteral("Line3"), 8160, 240, 8160, 5400, Palette::DarkTeal);
+    new LineControl(this, QStringLiteral("Line2"), 8280, 5400, 1920, 5400, Palette::DarkTeal);
+
+    // The hidden state boxes lie below the window's bottom edge and are never seen.
+    m_text2 = new QLineEdit(QStringLiteral("0"), this);
+    m_text2->setObjectName(QStringLiteral("Text2"));
+    place(m_text2, 5400, 5640, 855, 285);
+    m_box1 = new QLineEdit(QStringLiteral("1"), this);
+    m_box1->setObjectName(QStringLiteral("box1"));
+    place(m_box1, 7200, 5640, 735, 285);
+    for (QLineEdit *hidden : {m_text2, m_box1})
+        hidden->setFocusPolicy(Qt::NoFocus);
+
+    setTabOrder(m_sideBar, strip);
+    setTabOrder(strip, m_bormula);
+    setTabOrder(m_bormula, m_ident1);
+    m_sideBar->setFocus();
+}
+
+void Form1::load()
+{
+    m_ranSetUp = storage::EnsureDataFolder();
+    m_records.fill(EquationRecord{});
+
+    RecordFile file;
+    file.open(storage::DataFilePath(), storage::EquationRecordLength);
+    // Records past the 15th stay in the file untouched; no slot shows them.
+    const qint64 count = std::min<qint64>(file.recordCount(), SlotCount);
+    for (qint64 i = 1; i <= count; ++i)
+        file.readNext(m_records[static_cast<std::size_t>(i)]);
+    file.close();
+
+    int nextFree = SlotCount + 1;
+    for (int n = SlotCount; n >= 1; --n) {
+        const QString title = m_records[static_cast<std::size_t>(n)].shownName();
+        titleLabel(n)->setCaption(title);
+        if (title.isEmpty())
+            nextFree = n;
+    }
+    m_box1->setText(storage::wholeNumberText(nextFree));
+}
+
+TitleLabel *Form1::titleLabel(int n) const
+{
+    auto *label = findChild<TitleLabel *>(QStringLiteral("lbl%1").arg(n));
+    if (!label)
+        throw storage::Error(340, QStringLiteral("Form1"),
+                             QStringLiteral("Control array element '%1' doesn't exist").arg(n));
+    return label;
+}
+
+void Form1::showEntry(const QString &name, const QString &equation, const QString &variables,
+                      const QString &description)
+{
+    m_nLbl->setText(name);
+    m_bormula->setText(equation);
+    m_ident1->setPlainText(variables);
+    m_desc->setText(description);
+}
+
+QString Form1::shownName() const { return m_nLbl->text(); }
+QString Form1::shownEquation() const { return m_bormula->text(); }
+QString Form1::shownVariables() const { return m_ident1->toPlainText(); }
+QString Form1::shownDescription() const { return m_desc->text(); }
+
+void Form1::clickTitle(int n)
+{
+    orReportAndEnd([&] {
+        m_text2->setText(storage::wholeNumberText(n));
+        EquationRecord &record = m_records[static_cast<std::size_t>(n)];
+        RecordFile file;
+        file.open(storage::DataFilePath(), storage::EquationRecordLength);
+        file.readRecord(n, record);
+        file.close();
+        titleLabel(n)->setCaption(record.shownName());
+        showEntry(record.shownName(), record.shownEquation(), record.shownVariables(),
+                  record.shownDescription());
+    });
+}
+
+void Form1::newEntry()
+{
+    silently([&] {
+        if (!titleLabel(SlotCount)->caption().isEmpty()) {
+            showMessage(kFull);
+            return;
+        }
+        openWindow(QString::fromLatin1(WindowName::Editor));
+    });
+}
+
+void Form1::editEntry()
+{
+    if (m_bormula->text().isEmpty()) {
+        showMessage(kChooseToEdit);
+        return;
+    }
+    orShowMessage(kChooseToEdit, [&] {
+        auto *editor = openWindow<Form2>(QString::fromLatin1(WindowName::Editor));
+        if (!editor)
+            throw storage::Error(storage::ErrorNumber::ObjectUnloaded, QStringLiteral("Form1"),
+                                 QStringLiteral("The editor could not be opened"));
+        editor->enterEditMode(shownName(), shownEquation(), shownVariables(), shownDescription());
+    });
+}
+
+void Form1::deleteEntry()
+{
+    silently([&] {
+        if (m_text2->text() == QLatin1String("0"))
+            return;
+        const int selected = storage::leadingWholeNumber(m_text2->text());
+        buildCompactedCatalogue(storage::DataFilePath(), storage::ScratchFilePath(), selected);
+        openWindow(QString::fromLatin1(WindowName::DeleteConfirmation));
+        close();
+    });
+}
+
+} // namespace catalogue

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "shell/windows.h"
+#include "storage/equation_record.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace shell {
+class TitleLabel;
+}
+
+namespace catalogue {
+
+inline constexpr int SlotCount = 15;
+
+// Form1, the main window: the 15 title slots of the side-bar, the commands on the title strip and
+// the display of the selected entry. The catalogue's state lives in its controls while it is
+// open; every opening loads it afresh from the data file.
+class Form1 : public shell::Window
+{
+    Q_OBJECT
+public:
+    Form1();
+
+    void load() override;
+
+    // The title label of slot n, found by its name "lbl<n>"; raises an error when no label bears
+    // that name (n outside 1..15).
+    shell::TitleLabel *titleLabel(int n) const;
+
+    QLineEdit *nextFreeSlotBox() const { return m_box1; } // box1: "1".."16"
+    QLineEdit *selectedRecordBox() const { return m_text2; } // Text2: "0" = nothing selected
+
+    // The display of one entry (nLbl, bormula, ident1, desc).
+    void showEntry(const QString &name, const QString &equation, const QString &variables,
+                   const QString &description);
+    QString shownName() const;
+    QString shownEquation() const;
+    QString shownVariables() const;
+    QString shownDescription() const;
+
+    // Whether this opening's load ran the first-use set-up.
+    bool ranFirstUseSetUp() const { return m_ranSetUp; }
+
+private:
+    void buildDesign();
+    void clickTitle(int n);
+    void newEntry();
+    void editEntry();
+    void deleteEntry();
+
+    // Records 1..15 as last read; index 0 is unused so that entry n is record n.
+    std::array<storage::EquationRecord, SlotCount + 1> m_records{};
+    QLabel *m_nLbl = nullptr;
+    QLineEdit *m_bormula = nullptr;
+    QPlainTextEdit *m_ident1 = nullptr;
+    QLabel *m_desc = nullptr;
+    QLineEdit *m_text2 = nullptr;
+    QLineEdit *m_box1 = nullptr;
+    QWidget *m_sideBar = nullptr;
+    bool m_ranSetUp = false;
+};
+
+} // namespace catalogue

@@ -1,0 +1,109 @@
+#include "shell/chrome.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace shell {
+
+int px(double t) { return static_cast<int>(std::nearbyint(t / TwipsPerPixel)); }
+double twips(double pixels) { return pixels * TwipsPerPixel; }
+
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+void sizeWindow(QWidget *w, int width, int height) { w->setFixedSize(px(width), px(height)); }
+
+void centreOnScreen(QWidget *w)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = w->frameGeometry().size();
+    w->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+namespace Palette {
+QColor systemWindow() { return QApplication::palette().color(QPalette::Base); }
+QColor systemWindowText() { return QApplication::palette().color(QPalette::Text); }
+QColor systemButtonFace() { return QApplication::palette().color(QPalette::Button); }
+} // namespace Palette
+
+QFont designFont(const QString &family, double points, int style)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(style & Bold);
+    font.setItalic(style & Italic);
+    font.setUnderline(style & Underline);
+    return font;
+}
+
+void setBackground(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Base, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    w->setPalette(p);
+}
+
+void setHandCursor(QWidget *w, bool on)
+{
+    if (on)
+        w->setCursor(Qt::PointingHandCursor);
+    else
+        w->unsetCursor();
+}
+
+void styleButtonLabel(QLabel *label, const QString &toolTip)
+{
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(designFont(QStringLiteral("Arial"), 9.75));
+    setBackground(label, Palette::systemWindow());
+    setTextColour(label, Palette::systemWindowText());
+    label->setToolTip(toolTip);
+}
+
+void styleCommandLabel(QLabel *label)
+{
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(designFont(QStringLiteral("Arial"), 9.75, Bold));
+    setTextColour(label, Palette::White);
+}
+
+void styleChoiceLabel(QLabel *label)
+{
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    label->setFont(designFont(QStringLiteral("Arial"), 8.25));
+    setBackground(label, Palette::Silver);
+    setTextColour(label, Palette::systemWindowText());
+    label->hide();
+}
+
+void styleFrameLabel(QLabel *label)
+{
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+}
+
+} // namespace shell

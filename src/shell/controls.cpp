@@ -1,0 +1,164 @@
+#include "shell/controls.h"
+
+#include "shell/chrome.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace shell {
+
+ClickLabel::ClickLabel(QWidget *parent, const QString &name, const QString &text)
+    : QLabel(text, parent)
+{
+    setObjectName(name);
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ClickLabel::mouseMoveEvent(QMouseEvent *event) { event->accept(); }
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked();
+}
+
+void TitleLabel::setCaption(const QString &caption)
+{
+    setText(caption);
+    setHandCursor(this, !caption.isEmpty());
+}
+
+TitleStrip::TitleStrip(QWidget *parent, bool border) : QWidget(parent), m_border(border)
+{
+    setObjectName(QStringLiteral("Picture2"));
+    setCursor(Qt::SizeAllCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TitleStrip::mousePressEvent(QMouseEvent *event)
+{
+    m_x0 = static_cast<float>(twips(event->position().x()));
+    m_y0 = static_cast<float>(twips(event->position().y()));
+    event->accept();
+}
+
+void TitleStrip::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->buttons() != Qt::LeftButton)
+        return;
+    const double x = twips(event->position().x());
+    const double y = twips(event->position().y());
+    QWidget *win = window();
+    const double left = twips(win->x()) - (double(m_x0) - x);
+    win->move(px(left), win->y());
+    const double top = twips(win->y()) - (double(m_y0) - y);
+    win->move(win->x(), px(top));
+}
+
+void TitleStrip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Palette::DarkTeal);
+    if (m_border) {
+        p.setPen(Palette::Black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+LineControl::LineControl(QWidget *parent, const QString &name, int x1, int y1, int x2, int y2,
+                         const QColor &colour)
+    : QWidget(parent), m_colour(colour)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QPoint a(px(x1), px(y1));
+    const QPoint b(px(x2), px(y2));
+    const QPoint corner(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
+    setGeometry(corner.x(), corner.y(), std::abs(a.x() - b.x()) + 1, std::abs(a.y() - b.y()) + 1);
+    m_from = a - corner;
+    m_to = b - corner;
+}
+
+void LineControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(QPen(m_colour, 1));
+    p.drawLine(m_from, m_to);
+}
+
+ShapeControl::ShapeControl(QWidget *parent, const QString &name, Kind kind, const QColor &border,
+                           const QColor &fill)
+    : QWidget(parent), m_kind(kind), m_border(border), m_fill(fill)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShapeControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(QPen(m_border, 1));
+    p.setBrush(m_fill.isValid() ? QBrush(m_fill) : Qt::NoBrush);
+    if (m_kind == Kind::Rectangle) {
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    const int d = width() - 1;
+    p.drawEllipse(QRectF(0.5, (height() - d) / 2.0, d - 0.5, d - 0.5));
+}
+
+LimitedTextEdit::LimitedTextEdit(QWidget *parent, const QString &name, int limit)
+    : QPlainTextEdit(parent), m_limit(limit)
+{
+    setObjectName(name);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { enforceLimit(position, added); });
+}
+
+int LimitedTextEdit::storedLength(const QString &text)
+{
+    return static_cast<int>(text.size() + text.count(u'\n'));
+}
+
+void LimitedTextEdit::setLimitedText(const QString &text) { setPlainText(text); }
+
+void LimitedTextEdit::enforceLimit(int position, int added)
+{
+    if (m_cutting || added <= 0)
+        return;
+    const QString text = toPlainText();
+    int excess = storedLength(text) - m_limit;
+    if (excess <= 0)
+        return;
+    // Take back the end of what was just put in, until the text fits.
+    int end = std::min<int>(position + added, static_cast<int>(text.size()));
+    int start = end;
+    while (excess > 0 && start > position) {
+        --start;
+        excess -= text[start] == u'\n' ? 2 : 1;
+    }
+    m_cutting = true;
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_cutting = false;
+    setTextCursor(cursor);
+}
+
+} // namespace shell

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+// The small controls the designs are built from, beyond Qt's own.
+namespace shell {
+
+// A label that acts on a click (press and release of the left button over it). It keeps the
+// mouse events it gets, so a press on it never drags the strip it lies on.
+class ClickLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ClickLabel(QWidget *parent, const QString &name, const QString &text = {});
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+// A title slot of the side-bar: shows the hand pointer exactly while its caption is not empty
+// (a caption of spaces counts as not empty).
+class TitleLabel : public ClickLabel
+{
+    Q_OBJECT
+public:
+    using ClickLabel::ClickLabel;
+    void setCaption(const QString &caption);
+    QString caption() const { return text(); }
+};
+
+// The dark title strip by which a borderless window is dragged. A press of any buttons records
+// where the strip was grabbed; a move with the left button alone moves the window so that the
+// grabbed point follows the pointer, first sideways, then up or down.
+class TitleStrip : public QWidget
+{
+    Q_OBJECT
+public:
+    TitleStrip(QWidget *parent, bool border = false);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    float m_x0 = 0; // the drag origin, in twips from the strip's corner
+    float m_y0 = 0;
+    bool m_border;
+};
+
+// A straight line between two points of the design (twips), one pixel wide.
+class LineControl : public QWidget
+{
+    Q_OBJECT
+public:
+    LineControl(QWidget *parent, const QString &name, int x1, int y1, int x2, int y2,
+                const QColor &colour);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPoint m_from;
+    QPoint m_to;
+    QColor m_colour;
+};
+
+// A rectangle outline, or a circle as wide as its box and centred in it.
+class ShapeControl : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Kind { Rectangle, Circle };
+    ShapeControl(QWidget *parent, const QString &name, Kind kind, const QColor &border,
+                 const QColor &fill = QColor());
+
+    QColor borderColour() const { return m_border; }
+    QColor fillColour() const { return m_fill; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Kind m_kind;
+    QColor m_border;
+    QColor m_fill;
+};
+
+// A multi-line text box that holds at most `limit` characters as they are stored, a line break
+// counting as two (carriage return and line feed). Typing, pasting and dropping stop at the limit.
+class LimitedTextEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    LimitedTextEdit(QWidget *parent, const QString &name, int limit);
+    static int storedLength(const QString &text);
+    // Puts `text` in the box, cut to the limit.
+    void setLimitedText(const QString &text);
+
+private:
+    void enforceLimit(int position, int added);
+    int m_limit;
+    bool m_cutting = false;
+};
+
+} // namespace shell

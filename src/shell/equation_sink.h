@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+
+// The editor as the import windows see it: they put a chosen equation into its equation box.
+class EquationSink
+{
+public:
+    virtual ~EquationSink() = default;
+    virtual void setEquationText(const QString &equation) = 0;
+};
+
+// The editor's window name, opened by the import windows.
+inline constexpr auto EditorWindowName = "Form2";
+
+} // namespace shell

@@ -1,0 +1,117 @@
+#include "shell/windows.h"
+
+#include "storage/error.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+
+namespace shell {
+
+namespace {
+
+struct Registry
+{
+    QHash<QString, WindowFactory> factories;
+    QHash<QString, QPointer<Window>> open;
+    LastWindowSeam lastWindowSeam;
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+void forget(Window *w)
+{
+    auto &open = registry().open;
+    const QString name = w->objectName();
+    const auto it = open.find(name);
+    if (it == open.end() || it.value() != w)
+        return;
+    open.erase(it);
+    if (open.isEmpty()) {
+        if (registry().lastWindowSeam)
+            registry().lastWindowSeam();
+        else
+            QCoreApplication::quit();
+    }
+}
+
+} // namespace
+
+Window::Window(const QString &name, Qt::WindowFlags flags) : QWidget(nullptr, flags)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+Window::~Window() { forget(this); }
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (!event->isAccepted() || m_closed)
+        return;
+    m_closed = true;
+    closing();
+    forget(this);
+}
+
+void registerWindow(const QString &name, WindowFactory factory)
+{
+    registry().factories.insert(name, std::move(factory));
+}
+
+Window *findWindow(const QString &name)
+{
+    const auto it = registry().open.constFind(name);
+    return it == registry().open.cend() ? nullptr : it.value().data();
+}
+
+Window *openWindow(const QString &name)
+{
+    if (Window *w = findWindow(name)) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return w;
+    }
+    const auto factory = registry().factories.value(name);
+    if (!factory)
+        throw storage::Error(storage::ErrorNumber::ObjectUnloaded, name,
+                             QStringLiteral("No window is named %1").arg(name));
+
+    std::unique_ptr<Window> fresh(factory());
+    registry().open.insert(name, fresh.get());
+    fresh->load(); // on a throw the half-built window is discarded with `fresh`
+    if (fresh->m_loadFailed) {
+        fresh->m_closed = true;
+        fresh.reset();
+        throw storage::Error(storage::ErrorNumber::ObjectUnloaded, name,
+                             QStringLiteral("Object was unloaded"));
+    }
+    Window *w = fresh.release();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+int openWindowCount() { return static_cast<int>(registry().open.size()); }
+
+void closeAllWindows()
+{
+    const auto open = registry().open.values();
+    for (const QPointer<Window> &w : open)
+        if (w)
+            w->close();
+}
+
+void setLastWindowSeam(LastWindowSeam seam) { registry().lastWindowSeam = std::move(seam); }
+
+} // namespace shell

@@ -1,0 +1,92 @@
+#include "storage/fixed_text.h"
+
+#include <QList>
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+
+namespace storage {
+
+namespace {
+
+// Bytes 0x80..0x9F of Windows-1252. The five bytes the code page leaves undefined map to the
+// control characters of the same number, as the system's own conversion does, so they survive
+// a round trip.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+} // namespace
+
+char16_t decodeAnsiByte(unsigned char b)
+{
+    if (b >= 0x80 && b <= 0x9F)
+        return kHighControls[b - 0x80];
+    return b;
+}
+
+char encodeAnsiChar(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    const auto it = std::find(kHighControls.begin(), kHighControls.end(), c);
+    if (it != kHighControls.end())
+        return static_cast<char>(0x80 + (it - kHighControls.begin()));
+    return '?';
+}
+
+void storeFixedText(const QString &text, std::span<char> field)
+{
+    std::size_t out = 0;
+    for (const uint c : QStringView(text).toUcs4()) {
+        if (out == field.size())
+            break;
+        field[out++] = encodeAnsiChar(c);
+    }
+    std::fill(field.begin() + static_cast<std::ptrdiff_t>(out), field.end(), ' ');
+}
+
+QByteArray storeFixedText(const QString &text, qsizetype width)
+{
+    QByteArray bytes(width, ' ');
+    storeFixedText(text, std::span<char>(bytes.data(), static_cast<std::size_t>(width)));
+    return bytes;
+}
+
+QString decodeFixedText(std::span<const char> field)
+{
+    QString text(static_cast<qsizetype>(field.size()), Qt::Uninitialized);
+    for (std::size_t i = 0; i < field.size(); ++i)
+        text[static_cast<qsizetype>(i)] = QChar(decodeAnsiByte(static_cast<unsigned char>(field[i])));
+    return text;
+}
+
+QString shownFixedText(std::span<const char> field)
+{
+    const auto zero = std::find(field.begin(), field.end(), '\0');
+    auto first = field.begin();
+    auto last = zero;
+    while (first != last && *first == ' ')
+        ++first;
+    while (last != first && *(last - 1) == ' ')
+        --last;
+    return decodeFixedText(std::span<const char>(first, last));
+}
+
+QString toStoredLineBreaks(const QString &text)
+{
+    QString stored = fromStoredLineBreaks(text);
+    stored.replace(u'\n', QStringLiteral("\r\n"));
+    return stored;
+}
+
+QString fromStoredLineBreaks(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+} // namespace storage

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <span>
+
+namespace storage {
+
+// Fixed-width text: one byte per character in Windows-1252, left-aligned, padded with spaces.
+//
+// store(): the text cut to its first `width` characters, or padded with spaces to `width`
+// bytes. A character the code page cannot hold becomes "?".
+// shown(): the bytes up to the first zero byte, with leading and trailing spaces removed
+// (only the space character; tabs and line breaks stay).
+QByteArray storeFixedText(const QString &text, qsizetype width);
+void storeFixedText(const QString &text, std::span<char> field);
+QString shownFixedText(std::span<const char> field);
+
+// The field's characters as stored (trailing spaces kept, a zero byte is a zero character).
+QString decodeFixedText(std::span<const char> field);
+
+// Windows-1252 for one character and one byte.
+char encodeAnsiChar(char32_t c);
+char16_t decodeAnsiByte(unsigned char b);
+
+// Multi-line text is stored with carriage return and line feed between lines; the windows use a
+// line feed alone.
+QString toStoredLineBreaks(const QString &text);
+QString fromStoredLineBreaks(const QString &text);
+
+} // namespace storage

@@ -1,0 +1,246 @@
+#include "storage/record_file.h"
+
+#include "storage/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace storage {
+
+namespace {
+
+const QString kSource = QStringLiteral("RecordFile");
+
+QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
+
+// Writes all of `data` at `offset`, retrying short writes; returns errno on failure, 0 on success.
+int writeAll(int fd, const char *data, std::size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return 0;
+}
+
+int readAll(int fd, char *data, std::size_t size, off_t offset, std::size_t &got)
+{
+    got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, data + got, size - got, offset + static_cast<off_t>(got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+void syncFolderOf(const QString &path)
+{
+    const int dir = ::open(nativePath(QFileInfo(path).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+} // namespace
+
+RecordFile::~RecordFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void RecordFile::fail(int err) const { throw Error::fromErrno(err, kSource, m_path); }
+
+void RecordFile::open(const QString &path, std::size_t recordLength, Access access)
+{
+    if (m_fd >= 0)
+        close();
+    m_path = path;
+    m_length = recordLength;
+    m_current = 1;
+    m_written = false;
+
+    const QByteArray name = nativePath(path);
+    // O_NONBLOCK keeps a named pipe from stalling the window thread; it is dropped again once
+    // the file is known to be a regular file.
+    const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd = -1;
+    bool created = false;
+    if (access == Access::ReadOnly) {
+        fd = ::open(name.constData(), O_RDONLY | common);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | common, 0644);
+            created = fd >= 0;
+        }
+    } else {
+        fd = ::open(name.constData(), O_RDWR | common);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(name.constData(), O_RDWR | O_CREAT | common, 0644);
+            created = fd >= 0;
+        }
+    }
+    if (fd < 0)
+        fail(errno);
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        ::close(fd);
+        fail(S_ISDIR(st.st_mode) ? EISDIR : (err != 0 ? err : EINVAL));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_fd = fd;
+    if (created)
+        syncFolderOf(path); // the new file's name is on disk too
+}
+
+qint64 RecordFile::recordCount() const
+{
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        fail(m_fd < 0 ? EBADF : errno);
+    return static_cast<qint64>(st.st_size) / static_cast<qint64>(m_length);
+}
+
+void RecordFile::checkRecord(std::size_t size) const
+{
+    if (m_fd < 0)
+        fail(EBADF);
+    if (size != m_length)
+        throw Error(ErrorNumber::PathFileAccess, kSource,
+                    QStringLiteral("Bad record length: %1").arg(m_path));
+}
+
+void RecordFile::readRecord(qint64 n, std::span<char> record)
+{
+    checkRecord(record.size());
+    std::fill(record.begin(), record.end(), '\0');
+    if (n < 1 || n > recordCount())
+        return;
+    std::size_t got = 0;
+    if (const int err = readAll(m_fd, record.data(), m_length,
+                                static_cast<off_t>((n - 1) * static_cast<qint64>(m_length)), got))
+        fail(err);
+    if (got < m_length) // the file shrank under us: what is missing reads as zero bytes
+        std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
+}
+
+void RecordFile::readNext(std::span<char> record)
+{
+    readRecord(m_current, record);
+    ++m_current;
+}
+
+void RecordFile::writeRecord(qint64 n, std::span<const char> record)
+{
+    checkRecord(record.size());
+    if (n < 1)
+        throw Error(ErrorNumber::PathFileAccess, kSource,
+                    QStringLiteral("Bad record number %1: %2").arg(n).arg(m_path));
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        fail(errno);
+    const off_t offset = static_cast<off_t>((n - 1) * static_cast<qint64>(m_length));
+    if (const int err = writeAll(m_fd, record.data(), record.size(), offset)) {
+        // Never leave a torn record behind: a write that grew the file is taken back whole.
+        if (offset + static_cast<off_t>(record.size()) > st.st_size &&
+            ::ftruncate(m_fd, st.st_size) != 0) {
+            // the error of the write is the one to report
+        }
+        fail(err);
+    }
+    m_written = true;
+}
+
+void RecordFile::writeNext(std::span<const char> record)
+{
+    writeRecord(m_current, record);
+    ++m_current;
+}
+
+void RecordFile::truncate()
+{
+    if (m_fd < 0)
+        fail(EBADF);
+    if (::ftruncate(m_fd, 0) != 0)
+        fail(errno);
+    m_current = 1;
+    m_written = true;
+}
+
+void RecordFile::close()
+{
+    if (m_fd < 0)
+        return;
+    const int fd = m_fd;
+    m_fd = -1;
+    const bool synced = !m_written || ::fsync(fd) == 0;
+    const int syncErr = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced)
+        fail(syncErr);
+    if (!closed && errno != EINTR)
+        fail(errno);
+}
+
+void replaceFile(const QString &from, const QString &to)
+{
+    const QByteArray src = nativePath(from);
+    const int fd = ::open(src.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            throw Error(ErrorNumber::FileNotFound, QStringLiteral("replaceFile"),
+                        QStringLiteral("File not found: %1").arg(from));
+        throw Error::fromErrno(errno, QStringLiteral("replaceFile"), from);
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool synced = regular && ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!regular)
+        throw Error::fromErrno(EISDIR, QStringLiteral("replaceFile"), from);
+    if (!synced)
+        throw Error::fromErrno(err, QStringLiteral("replaceFile"), from);
+    if (::rename(src.constData(), nativePath(to).constData()) != 0)
+        throw Error::fromErrno(errno, QStringLiteral("replaceFile"), to);
+    syncFolderOf(to);
+}
+
+bool folderHasOrdinaryFile(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return false;
+    // QDir::Files without QDir::Hidden and QDir::System: regular files whose name does not start
+    // with a dot.
+    return !dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted).isEmpty();
+}
+
+} // namespace storage

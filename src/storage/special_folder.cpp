@@ -1,0 +1,51 @@
+#include "storage/special_folder.h"
+
+#include "storage/error.h"
+#include "storage/record_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace storage {
+
+QString SpecialFolder(int id)
+{
+    QString path;
+    if (id == LocalAppDataFolder)
+        path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    else if (id == RoamingAppDataFolder)
+        path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        throw Error(ErrorNumber::FolderNotDetected, QStringLiteral("SpecialFolder"),
+                    QStringLiteral("The folder path could not be detected"));
+    return path;
+}
+
+QString DataFolderPath() { return SpecialFolder(LocalAppDataFolder) + QStringLiteral("/Vontrel/"); }
+QString MarkerFilePath() { return SpecialFolder(LocalAppDataFolder) + QStringLiteral("/Vontrel/Mox.txt"); }
+QString DataFilePath() { return SpecialFolder(LocalAppDataFolder) + QStringLiteral("/Vontrel/evate.txt"); }
+QString ScratchFilePath() { return SpecialFolder(LocalAppDataFolder) + QStringLiteral("/Vontrel/evate2.txt"); }
+
+bool EnsureDataFolder()
+{
+    if (folderHasOrdinaryFile(DataFolderPath()))
+        return false;
+
+    // A folder left empty by hand is no error; a fresh account may lack the parent folders too.
+    const QString folder = DataFolderPath();
+    if (!QDir().mkpath(folder))
+        throw Error(ErrorNumber::PathFileAccess, QStringLiteral("EnsureDataFolder"),
+                    QStringLiteral("Path/File access error: %1").arg(folder));
+
+    QFile marker(MarkerFilePath());
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Error(ErrorNumber::PathFileAccess, QStringLiteral("EnsureDataFolder"),
+                    QStringLiteral("Path/File access error: %1").arg(marker.fileName()));
+    marker.close();
+    return true;
+}
+
+} // namespace storage
