@@ -1,0 +1,115 @@
+#include "support/test_support.h"
+
+#include "catalogue/delete_confirmation.h"
+#include "catalogue/editor.h"
+#include "catalogue/main_window.h"
+#include "catalogue/window_names.h"
+#include "shell/handlers.h"
+#include "shell/message_box.h"
+#include "shell/windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace testsupport {
+
+Sandbox::Sandbox()
+{
+    Q_ASSERT(m_dir.isValid());
+    m_oldData = qgetenv("XDG_DATA_HOME");
+    m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+    m_oldCwd = QDir::currentPath();
+    QDir(m_dir.path()).mkpath(QStringLiteral("local"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("roaming"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("cwd"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(localAppData()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(roamingAppData()));
+    QDir::setCurrent(m_dir.filePath(QStringLiteral("cwd")));
+    QApplication::setQuitOnLastWindowClosed(false);
+    shell::setMessageSeam([this](const QString &text) { messages << text; });
+    shell::setEndSeam([this](int code) { ended = code; });
+    shell::setLastWindowSeam([this] { ++lastWindowClosed; });
+    registerCatalogueWindows();
+}
+
+Sandbox::~Sandbox()
+{
+    shell::setEndSeam([](int) {});
+    shell::closeAllWindows();
+    settle();
+    shell::setMessageSeam({});
+    shell::setEndSeam({});
+    shell::setLastWindowSeam({});
+    QDir::setCurrent(m_oldCwd);
+    qputenv("XDG_DATA_HOME", m_oldData);
+    qputenv("XDG_CONFIG_HOME", m_oldConfig);
+}
+
+QString Sandbox::localAppData() const { return m_dir.filePath(QStringLiteral("local")); }
+QString Sandbox::roamingAppData() const { return m_dir.filePath(QStringLiteral("roaming")); }
+QString Sandbox::dataFolder() const { return localAppData() + QStringLiteral("/Vontrel"); }
+QString Sandbox::dataFile() const { return dataFolder() + QStringLiteral("/evate.txt"); }
+QString Sandbox::scratchFile() const { return dataFolder() + QStringLiteral("/evate2.txt"); }
+
+void Sandbox::writeDataBytes(const QByteArray &bytes) const
+{
+    QDir().mkpath(dataFolder());
+    QFile marker(dataFolder() + QStringLiteral("/Mox.txt"));
+    if (!marker.exists()) {
+        marker.open(QIODevice::WriteOnly);
+        marker.close();
+    }
+    QFile f(dataFile());
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+}
+
+void Sandbox::writeCatalogue(const std::vector<Row> &rows) const { writeDataBytes(catalogueBytes(rows)); }
+
+QByteArray Sandbox::dataBytes() const
+{
+    QFile f(dataFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QByteArray recordBytes(const Row &row)
+{
+    const auto r = storage::EquationRecord::fromTexts(row.name, row.equation, row.variables,
+                                                      row.description);
+    return QByteArray(reinterpret_cast<const char *>(&r), sizeof r);
+}
+
+QByteArray catalogueBytes(const std::vector<Row> &rows)
+{
+    QByteArray bytes;
+    for (const Row &row : rows)
+        bytes += recordBytes(row);
+    return bytes;
+}
+
+void registerCatalogueWindows()
+{
+    using namespace catalogue;
+    shell::registerWindow(QString::fromLatin1(WindowName::Main), [] { return new Form1; });
+    shell::registerWindow(QString::fromLatin1(WindowName::Editor), [] { return new Form2; });
+    shell::registerWindow(QString::fromLatin1(WindowName::DeleteConfirmation), [] { return new Form3; });
+}
+
+void click(QWidget *window, const QString &controlName)
+{
+    QWidget *control = window->findChild<QWidget *>(controlName);
+    QVERIFY2(control, qPrintable(QStringLiteral("no control %1").arg(controlName)));
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace testsupport

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "storage/equation_record.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+// What every test of the program shares: its own special folders, the seams that stand in for
+// message boxes and the end of the program, and small readers and writers of the data files.
+namespace testsupport {
+
+// One entry as readable text, for building data files.
+struct Row
+{
+    QString name, equation, variables, description;
+};
+
+// Points the local and roaming application-data folders and the working directory at a fresh
+// temporary folder, records messages and the end of the program, and registers the windows.
+// Create one in init() and drop it in cleanup(): it closes every window the test left open.
+class Sandbox
+{
+public:
+    Sandbox();
+    ~Sandbox();
+
+    QString localAppData() const;   // special folder 28
+    QString roamingAppData() const; // special folder 26
+    QString dataFolder() const;     // .../Vontrel
+    QString dataFile() const;       // .../Vontrel/evate.txt
+    QString scratchFile() const;    // .../Vontrel/evate2.txt
+
+    // Writes the data file (creating the data folder and marker file) from rows, or raw bytes.
+    void writeCatalogue(const std::vector<Row> &rows) const;
+    void writeDataBytes(const QByteArray &bytes) const;
+    QByteArray dataBytes() const;
+
+    QStringList messages;      // every message the program showed
+    std::optional<int> ended;  // the exit code, once the program ended after a failure
+    int lastWindowClosed = 0;  // how often the last window of the program closed
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldData, m_oldConfig;
+    QString m_oldCwd;
+};
+
+QByteArray recordBytes(const Row &row);
+QByteArray catalogueBytes(const std::vector<Row> &rows);
+
+// Registers every window of the catalogue under its name (idempotent).
+void registerCatalogueWindows();
+
+// Clicks a named control of a window with the left button.
+void click(QWidget *window, const QString &controlName);
+// Lets closed windows be discarded.
+void settle();
+
+template <typename W = QWidget> W *child(QWidget *window, const QString &name)
+{
+    return window ? window->findChild<W *>(name) : nullptr;
+}
+
+} // namespace testsupport
