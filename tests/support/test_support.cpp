@@ -106,6 +106,19 @@ void click(QWidget *window, const QString &controlName)
     QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
 }
 
+QStringList tabChain(QWidget *first)
+{
+    QStringList names;
+    QWidget *w = first;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden() &&
+            w->window() == first->window() && w != first->window())
+            names << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w && w != first);
+    return names;
+}
+
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

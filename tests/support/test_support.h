@@ -61,6 +61,9 @@ void click(QWidget *window, const QString &controlName);
 // Lets closed windows be discarded.
 void settle();
 
+// The object names of the controls the Tab key visits from `first` on, once round.
+QStringList tabChain(QWidget *first);
+
 template <typename W = QWidget> W *child(QWidget *window, const QString &name)
 {
     return window ? window->findChild<W *>(name) : nullptr;

@@ -1,0 +1,284 @@
+// The main window: its load from crafted data files, title clicks, New and Edit, the hand pointer
+// over titles, Close, and the program's end with its last window.
+#include "catalogue/editor.h"
+#include "catalogue/main_window.h"
+#include "shell/controls.h"
+#include "shell/handlers.h"
+#include "shell/windows.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace testsupport;
+using catalogue::Form1;
+
+namespace {
+
+std::vector<Row> rows(int count)
+{
+    std::vector<Row> out;
+    for (int i = 1; i <= count; ++i)
+        out.push_back({QStringLiteral("Name %1").arg(i), QStringLiteral("E%1").arg(i),
+                       QStringLiteral("v%1").arg(i), QStringLiteral("d%1").arg(i)});
+    return out;
+}
+
+QStringList titles(Form1 *w)
+{
+    QStringList out;
+    for (int n = 1; n <= 15; ++n)
+        out << w->titleLabel(n)->caption();
+    return out;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Sandbox> sandbox;
+
+    Form1 *openMain() { return shell::openWindow<Form1>(QStringLiteral("Form1")); }
+
+private slots:
+    void init() { sandbox = std::make_unique<Sandbox>(); }
+    void cleanup() { sandbox.reset(); }
+
+    void firstStartSetsUpDataFolder()
+    {
+        Form1 *w = openMain();
+        QVERIFY(w->ranFirstUseSetUp());
+        QCOMPARE(QDir(sandbox->dataFolder()).entryList(QDir::Files),
+                 QStringList({"evate.txt", "Mox.txt"}));
+        QCOMPARE(QFileInfo(sandbox->dataFile()).size(), 0);
+        QCOMPARE(titles(w), QStringList(15, QString()));
+        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("1"));
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("0"));
+        QCOMPARE(w->shownName(), QString());
+        QCOMPARE(w->shownEquation(), QString());
+    }
+
+    void loadShowsTitlesAndNextFreeSlot_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("expectedTitles");
+        QTest::addColumn<QString>("nextFree");
+
+        QStringList three = {"Name 1", "Name 2", "Name 3"};
+        three += QStringList(12, QString());
+        QTest::newRow("empty") << QByteArray() << QStringList(15, QString()) << "1";
+        QTest::newRow("three records") << catalogueBytes(rows(3)) << three << "4";
+
+        QStringList fifteen;
+        for (int i = 1; i <= 15; ++i)
+            fifteen << QStringLiteral("Name %1").arg(i);
+        QTest::newRow("full") << catalogueBytes(rows(15)) << fifteen << "16";
+        QTest::newRow("more than fifteen") << catalogueBytes(rows(17)) << fifteen << "16";
+
+        std::vector<Row> gap = rows(15);
+        gap[8].name = QStringLiteral("     ");
+        QStringList gapTitles = fifteen;
+        gapTitles[8] = QString();
+        QTest::newRow("spaces-only name in the middle") << catalogueBytes(gap) << gapTitles << "9";
+
+        QStringList two = {"Name 1", "Name 2"};
+        two += QStringList(13, QString());
+        QTest::newRow("500 bytes") << catalogueBytes(rows(3)).left(500) << two << "3";
+
+        QByteArray zeroName = catalogueBytes(rows(2));
+        zeroName.replace(0, 50, QByteArray(50, '\0'));
+        QStringList zeroTitles = {QString(), "Name 2"};
+        zeroTitles += QStringList(13, QString());
+        QTest::newRow("zero-byte name") << zeroName << zeroTitles << "1";
+
+        std::vector<Row> padded = {{"   lead", "", "", ""}};
+        QStringList paddedTitles = {"lead"};
+        paddedTitles += QStringList(14, QString());
+        QTest::newRow("leading spaces") << catalogueBytes(padded) << paddedTitles << "2";
+    }
+    void loadShowsTitlesAndNextFreeSlot()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, expectedTitles);
+        QFETCH(QString, nextFree);
+        sandbox->writeDataBytes(file);
+        Form1 *w = openMain();
+        QVERIFY(!w->ranFirstUseSetUp());
+        QCOMPARE(titles(w), expectedTitles);
+        QCOMPARE(w->nextFreeSlotBox()->text(), nextFree);
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("0"));
+        QCOMPARE(sandbox->dataBytes(), file); // the load never writes
+    }
+
+    void titleClickShowsTheRecordAsOnDisk()
+    {
+        sandbox->writeCatalogue({{"Ohm", "V=IR", "V = volts\nI = amps", "Ohm's law"},
+                                 {"Area", "A=pi r^2", "r = radius", "circle"}});
+        Form1 *w = openMain();
+        click(w, "lbl2");
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("2"));
+        QCOMPARE(w->shownName(), QStringLiteral("Area"));
+        QCOMPARE(child<QLineEdit>(w, "bormula")->text(), QStringLiteral("A=pi r^2"));
+        QCOMPARE(child<QLabel>(w, "desc")->text(), QStringLiteral("circle"));
+
+        // The file changed on disk since the load: a click shows the new content.
+        sandbox->writeCatalogue({{"Ohm", "V=IR", "V = volts\nI = amps", "Ohm's law"},
+                                 {"Changed", "x", "y", "z"}});
+        click(w, "lbl1");
+        QCOMPARE(child<QPlainTextEdit>(w, "ident1")->toPlainText(), QStringLiteral("V = volts\nI = amps"));
+        click(w, "lbl2");
+        QCOMPARE(w->titleLabel(2)->caption(), QStringLiteral("Changed"));
+        QCOMPARE(w->shownName(), QStringLiteral("Changed"));
+    }
+
+    void clickOnEmptySlotSelectsIt()
+    {
+        sandbox->writeCatalogue(rows(3));
+        Form1 *w = openMain();
+        click(w, "lbl1");
+        click(w, "lbl4");
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("4"));
+        QCOMPARE(w->titleLabel(4)->caption(), QString());
+        QCOMPARE(w->shownName(), QString());
+        QCOMPARE(w->shownEquation(), QString());
+        QCOMPARE(w->shownVariables(), QString());
+        QCOMPARE(w->shownDescription(), QString());
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows(3)));
+    }
+
+    void titleClickFailureIsReportedAndEnds()
+    {
+        sandbox->writeCatalogue(rows(1));
+        Form1 *w = openMain();
+        QDir(sandbox->dataFolder()).removeRecursively();
+        click(w, "lbl1");
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("1"));
+        QCOMPARE(sandbox->ended, std::optional<int>(1));
+        QCOMPARE(sandbox->messages.size(), 1);
+        QVERIFY(sandbox->messages.first().startsWith(QStringLiteral("Error 76: Path not found")));
+    }
+
+    void loadFailureIsReportedAndNoWindowOpens()
+    {
+        qputenv("XDG_DATA_HOME", "relative/path");
+        shell::orReportAndEnd([this] { openMain(); });
+        QCOMPARE(sandbox->messages,
+                 QStringList{"Error 513: The folder path could not be detected"});
+        QCOMPARE(sandbox->ended, std::optional<int>(1));
+        QVERIFY(!shell::findWindow(QStringLiteral("Form1")));
+    }
+
+    void dataFileThatIsAFolderIsReported()
+    {
+        QDir().mkpath(sandbox->dataFile());
+        QFile marker(sandbox->dataFolder() + "/Mox.txt");
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        shell::orReportAndEnd([this] { openMain(); });
+        QCOMPARE(sandbox->ended, std::optional<int>(1));
+        QVERIFY(!shell::findWindow(QStringLiteral("Form1")));
+    }
+
+    void newRefusesOnlyWhenSlot15HasATitle_data()
+    {
+        QTest::addColumn<int>("emptySlot");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("full") << 0 << true;
+        QTest::newRow("slot 9 free, 15 taken") << 9 << true;
+        QTest::newRow("slot 15 free") << 15 << false;
+    }
+    void newRefusesOnlyWhenSlot15HasATitle()
+    {
+        QFETCH(int, emptySlot);
+        QFETCH(bool, refused);
+        std::vector<Row> catalogue = rows(15);
+        if (emptySlot)
+            catalogue[emptySlot - 1].name.clear();
+        sandbox->writeCatalogue(catalogue);
+        Form1 *w = openMain();
+        click(w, "newer");
+        QCOMPARE(sandbox->messages.contains("Database is full. Delete a record to add new."), refused);
+        QCOMPARE(shell::findWindow(QStringLiteral("Form2")) != nullptr, !refused);
+    }
+
+    void editNeedsAnEquation()
+    {
+        sandbox->writeCatalogue(rows(2));
+        Form1 *w = openMain();
+        click(w, "Label3");
+        QCOMPARE(sandbox->messages, QStringList{"Choose an equation to edit"});
+        QVERIFY(!shell::findWindow(QStringLiteral("Form2")));
+
+        // Text typed into the empty equation box is enough for Edit, with nothing selected.
+        child<QLineEdit>(w, "bormula")->setText(QStringLiteral("typed"));
+        click(w, "Label3");
+        auto *editor = shell::findWindow<catalogue::Form2>(QStringLiteral("Form2"));
+        QVERIFY(editor);
+        QVERIFY(editor->inEditMode());
+        QCOMPARE(child<QLineEdit>(editor, "Text2")->text(), QStringLiteral("typed"));
+        QCOMPARE(sandbox->messages.size(), 1);
+    }
+
+    void handPointerOverTitlesWithText()
+    {
+        sandbox->writeCatalogue(rows(2));
+        Form1 *w = openMain();
+        QCOMPARE(w->titleLabel(1)->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(!w->titleLabel(3)->testAttribute(Qt::WA_SetCursor));
+        w->titleLabel(3)->setCaption(QStringLiteral("   "));
+        QCOMPARE(w->titleLabel(3)->cursor().shape(), Qt::PointingHandCursor);
+        for (const char *command : {"newer", "Label3", "deleteme", "helpme", "aboutme", "closeme"})
+            QCOMPARE(child(w, command)->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void closeEndsTheProgramOnlyWithTheLastWindow()
+    {
+        Form1 *w = openMain();
+        click(w, "newer");
+        QVERIFY(shell::findWindow(QStringLiteral("Form2")));
+        click(w, "closeme");
+        settle();
+        QVERIFY(!shell::findWindow(QStringLiteral("Form1")));
+        QCOMPARE(sandbox->lastWindowClosed, 0);
+        click(shell::findWindow(QStringLiteral("Form2")), "closeme");
+        settle();
+        QCOMPARE(sandbox->lastWindowClosed, 1);
+    }
+
+    void reopeningStartsFromTheDataFile()
+    {
+        sandbox->writeCatalogue(rows(2));
+        Form1 *w = openMain();
+        click(w, "lbl2");
+        w->close();
+        settle();
+        sandbox->writeCatalogue(rows(1));
+        w = openMain();
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("0"));
+        QCOMPARE(w->titleLabel(2)->caption(), QString());
+        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("2"));
+        QCOMPARE(w->shownName(), QString());
+    }
+
+    void designAndFocus()
+    {
+        Form1 *w = openMain();
+        QCOMPARE(w->size(), QSize(545, 361));
+        QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(child(w, "lbl7")->geometry(), QRect(16, 140, 112, 17));
+        QCOMPARE(child(w, "bormula")->geometry(), QRect(173, 80, 313, 30));
+        QCOMPARE(child(w, "bormula")->toolTip(), QStringLiteral("Copy and Paste"));
+        QCOMPARE(w->focusWidget(), child(w, "Picture1"));
+        // Tab goes side-bar, title strip, equation, variables.
+        QCOMPARE(tabChain(child(w, "Picture1")),
+                 QStringList({"Picture1", "Picture2", "bormula", "ident1"}));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
