@@ -1,0 +1,319 @@
+// The add/edit dialog: adding at the next free slot, writing back over the selected record, the
+// cut to the field widths, the variables limit, modes, Cancel, the Retrieve menu and failures.
+#include "catalogue/editor.h"
+#include "catalogue/main_window.h"
+#include "shell/controls.h"
+#include "shell/windows.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace testsupport;
+using catalogue::Form1;
+using catalogue::Form2;
+
+namespace {
+
+std::vector<Row> rows(int count)
+{
+    std::vector<Row> out;
+    for (int i = 1; i <= count; ++i)
+        out.push_back({QStringLiteral("Name %1").arg(i), QStringLiteral("E%1").arg(i),
+                       QStringLiteral("v%1").arg(i), QStringLiteral("d%1").arg(i)});
+    return out;
+}
+
+void fill(Form2 *editor, const Row &row)
+{
+    child<QLineEdit>(editor, "Text1")->setText(row.name);
+    child<QLineEdit>(editor, "Text2")->setText(row.equation);
+    child<QPlainTextEdit>(editor, "Text3")->setPlainText(row.variables);
+    child<QLineEdit>(editor, "Text6")->setText(row.description);
+}
+
+void moveOver(QWidget *w, QPoint pos = {2, 2})
+{
+    QMouseEvent move(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+} // namespace
+
+class TestEditor : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Sandbox> sandbox;
+
+    Form1 *main() { return shell::openWindow<Form1>(QStringLiteral("Form1")); }
+    Form2 *editor() { return shell::findWindow<Form2>(QStringLiteral("Form2")); }
+    Form2 *openEditor()
+    {
+        click(main(), "newer");
+        return editor();
+    }
+
+private slots:
+    void init() { sandbox = std::make_unique<Sandbox>(); }
+    void cleanup() { sandbox.reset(); }
+
+    void addWritesAtTheNextFreeSlot()
+    {
+        sandbox->writeCatalogue(rows(2));
+        Form1 *w = main();
+        Form2 *e = openEditor();
+        QVERIFY(!e->inEditMode());
+        const Row entry{"Speed", "v=d/t", "d = distance\nt = time", "uniform motion"};
+        fill(e, entry);
+        click(e, "cont1");
+        settle();
+
+        QVERIFY(!editor());
+        QCOMPARE(e == nullptr, false);
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows(2)) + recordBytes(entry));
+        QCOMPARE(w->titleLabel(3)->caption(), QStringLiteral("Speed"));
+        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("4"));
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("3"));
+        QCOMPARE(w->shownVariables(), QStringLiteral("d = distance\nt = time"));
+
+        // The entry survives a restart.
+        w->close();
+        settle();
+        w = main();
+        click(w, "lbl3");
+        QCOMPARE(w->shownName(), entry.name);
+        QCOMPARE(w->shownEquation(), entry.equation);
+        QCOMPARE(w->shownVariables(), entry.variables);
+        QCOMPARE(w->shownDescription(), entry.description);
+    }
+
+    void editWritesBackOverTheSelectedRecord()
+    {
+        sandbox->writeCatalogue(rows(6));
+        Form1 *w = main();
+        click(w, "lbl5");
+        click(w, "Label3");
+        Form2 *e = editor();
+        QVERIFY(e->inEditMode());
+        QVERIFY(child(e, "cont1")->isHidden());
+        QCOMPARE(child(e, "cont2")->x(), 304);
+        QCOMPARE(child<QLineEdit>(e, "Text1")->text(), QStringLiteral("Name 5"));
+        QCOMPARE(child<QPlainTextEdit>(e, "Text3")->toPlainText(), QStringLiteral("v5"));
+        child<QLineEdit>(e, "Text6")->setText(QStringLiteral("changed"));
+        click(e, "cont2");
+        settle();
+
+        std::vector<Row> expected = rows(6);
+        expected[4].description = QStringLiteral("changed");
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(expected));
+        QCOMPARE(e->LastRecord, 5);
+        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("7"));
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("5"));
+    }
+
+    void longNameShownWholeUntilReadBack()
+    {
+        Form1 *w = main();
+        Form2 *e = openEditor();
+        const QString name(60, u'x');
+        fill(e, {name, "e", "", "d"});
+        click(e, "cont1");
+        QCOMPARE(w->titleLabel(1)->caption(), name);
+        QCOMPARE(w->shownName(), name);
+        QCOMPARE(sandbox->dataBytes().left(50), QByteArray(50, 'x'));
+        click(w, "lbl1");
+        QCOMPARE(w->titleLabel(1)->caption(), QString(50, u'x'));
+    }
+
+    void variablesHoldEightyStoredCharacters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("eighty") << QString(80, u'a') << QString(80, u'a') << QString(80, u'a');
+        QTest::newRow("eighty-one") << QString(81, u'a') << QString(80, u'a') << QString(80, u'a');
+        QTest::newRow("line breaks count two")
+            << QString(39, u'a') + "\n" + QString(39, u'b') + "\nc"
+            << QString(39, u'a') + "\n" + QString(39, u'b')
+            << QString(39, u'a') + "\n" + QString(39, u'b');
+        // One place left: a line break does not fit, a character does.
+        QTest::newRow("break at the edge") << QString(79, u'a') + "\nb" << QString(79, u'a') + "b"
+                                           << QString(79, u'a');
+    }
+    void variablesHoldEightyStoredCharacters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, pasted);
+        Form2 *e = openEditor();
+        auto *box = child<QPlainTextEdit>(e, "Text3");
+        box->setFocus();
+        for (const QChar c : typed) {
+            if (c == u'\n')
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                QTest::keyClick(box, c.toLatin1());
+        }
+        QCOMPARE(box->toPlainText(), kept);
+        box->clear();
+        box->insertPlainText(typed); // pasting stops at the limit too
+        QCOMPARE(box->toPlainText(), pasted);
+    }
+
+    void fullCatalogueWritesNothing()
+    {
+        sandbox->writeCatalogue(rows(15));
+        Form1 *w = main();
+        // The import windows open the editor without New's check.
+        Form2 *e = shell::openWindow<Form2>(QStringLiteral("Form2"));
+        fill(e, {"sixteenth", "x", "", ""});
+        click(e, "cont1");
+        settle();
+        QVERIFY(editor());
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows(15)));
+        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("16"));
+        QCOMPARE(w->titleLabel(15)->caption(), QStringLiteral("Name 15"));
+    }
+
+    void editWithNothingSelectedWritesNothing()
+    {
+        sandbox->writeCatalogue(rows(2));
+        Form1 *w = main();
+        child<QLineEdit>(w, "bormula")->setText(QStringLiteral("typed"));
+        click(w, "Label3");
+        click(editor(), "cont2");
+        settle();
+        QVERIFY(editor());
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows(2)));
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("0"));
+    }
+
+    void newKeepsAnOpenEditDialog()
+    {
+        sandbox->writeCatalogue(rows(2));
+        Form1 *w = main();
+        click(w, "lbl2");
+        click(w, "Label3");
+        child<QLineEdit>(editor(), "Text6")->setText(QStringLiteral("typing"));
+        click(w, "newer");
+        QVERIFY(editor()->inEditMode());
+        QCOMPARE(child<QLineEdit>(editor(), "Text6")->text(), QStringLiteral("typing"));
+
+        // Edit again while open overwrites the boxes from the display.
+        click(w, "Label3");
+        QCOMPARE(child<QLineEdit>(editor(), "Text6")->text(), QStringLiteral("d2"));
+    }
+
+    void cancelChangesNothingAndReopensFresh()
+    {
+        sandbox->writeCatalogue(rows(2));
+        Form1 *w = main();
+        click(w, "lbl1");
+        click(w, "Label3");
+        fill(editor(), {"a", "b", "c", "d"});
+        click(editor(), "closeme");
+        settle();
+        QVERIFY(!editor());
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows(2)));
+        QCOMPARE(w->shownName(), QStringLiteral("Name 1"));
+        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("3"));
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("1"));
+
+        Form2 *e = openEditor();
+        QVERIFY(!e->inEditMode());
+        QCOMPARE(child<QLineEdit>(e, "Text1")->text(), QString());
+        QCOMPARE(child<QLineEdit>(e, "Text2")->text(), QString());
+    }
+
+    void addNeverOverwritesATitledRecord()
+    {
+        // Record 2 was saved with an empty name below titled records: the load counts it free.
+        std::vector<Row> catalogue = rows(4);
+        catalogue[1].name.clear();
+        sandbox->writeCatalogue(catalogue);
+        Form1 *w = main();
+        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("2"));
+
+        fill(openEditor(), {"first", "1", "", ""});
+        click(editor(), "cont1");
+        settle();
+        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("3"));
+        fill(openEditor(), {"second", "2", "", ""});
+        click(editor(), "cont1");
+        settle();
+
+        std::vector<Row> expected = catalogue;
+        expected[1] = {"first", "1", "", ""};
+        expected.push_back({"second", "2", "", ""});
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(expected));
+        QCOMPARE(w->titleLabel(5)->caption(), QStringLiteral("second"));
+        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("6"));
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("5"));
+    }
+
+    void failedWriteLeavesDataFileAndKeepsDialog()
+    {
+        sandbox->writeCatalogue(rows(2));
+        Form1 *w = main();
+        Form2 *e = openEditor();
+        fill(e, {"lost?", "x", "", ""});
+        const QByteArray home = qgetenv("HOME");
+        qputenv("XDG_DATA_HOME", ""); // the folder can no longer be determined
+        qputenv("HOME", "");
+        click(e, "cont1");
+        settle();
+        qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox->localAppData()));
+        QVERIFY(editor());
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows(2)));
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("0"));
+        QVERIFY(sandbox->messages.isEmpty());
+    }
+
+    void retrieveMenuShowsAndHides()
+    {
+        Form2 *e = openEditor();
+        QStringList choices = {"get1", "get2", "get3"};
+        for (const QString &c : choices)
+            QVERIFY(child(e, c)->isHidden());
+        moveOver(child(e, "retrieve"));
+        for (const QString &c : choices)
+            QVERIFY(!child(e, c)->isHidden());
+        moveOver(child(e, "Label2"), {30, 30}); // a frame is a control, not the background
+        QVERIFY(!child(e, "get1")->isHidden());
+        moveOver(e, {px(7300), px(500)});       // the background
+        for (const QString &c : choices)
+            QVERIFY(child(e, c)->isHidden());
+    }
+
+    void keyboard()
+    {
+        sandbox->writeCatalogue(rows(1));
+        Form2 *e = openEditor();
+        QCOMPARE(tabChain(child(e, "Text1")), QStringList({"Text1", "Text2", "Text3", "Text6"}));
+        fill(e, {"kb", "k", "", ""});
+        e->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        QTest::keyClick(e, Qt::Key_Return, Qt::ControlModifier);
+        settle();
+        QVERIFY(!editor());
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes({rows(1)[0], {"kb", "k", "", ""}}));
+
+        e = openEditor();
+        e->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        QTest::keyClick(e, Qt::Key_Escape);
+        settle();
+        QVERIFY(!editor());
+    }
+
+    static int px(int twips) { return twips / 15; }
+};
+
+QTEST_MAIN(TestEditor)
+#include "test_editor.moc"
