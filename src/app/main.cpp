@@ -1,23 +1,21 @@
+#include "app/startup.h"
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/editor.h"
 #include "catalogue/main_window.h"
 #include "catalogue/window_names.h"
+#include "import/import_windows.h"
+#include "shell/about_window.h"
+#include "shell/artwork.h"
+#include "shell/chrome.h"
 #include "shell/handlers.h"
+#include "shell/help_window.h"
+#include "shell/quick_start.h"
 #include "shell/windows.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QTimer>
 
 namespace {
-
-// The designs name the fonts they were drawn with; the nearest free faces stand in for them.
-void substituteDesignFonts()
-{
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
-    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
-}
 
 void registerWindows()
 {
@@ -25,6 +23,10 @@ void registerWindows()
     shell::registerWindow(QString::fromLatin1(WindowName::Main), [] { return new Form1; });
     shell::registerWindow(QString::fromLatin1(WindowName::Editor), [] { return new Form2; });
     shell::registerWindow(QString::fromLatin1(WindowName::DeleteConfirmation), [] { return new Form3; });
+    shell::registerWindow(QString::fromLatin1(shell::Help1::Name), [] { return new shell::Help1; });
+    shell::registerWindow(QString::fromLatin1(shell::frmAbout::Name), [] { return new shell::frmAbout; });
+    shell::registerWindow(QString::fromLatin1(shell::Start::Name), [] { return new shell::Start; });
+    imports::registerImportWindows();
 }
 
 } // namespace
@@ -40,11 +42,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(VONTREL_VERSION));
     // The program ends when its last window of any kind closes, tool windows included.
     QApplication::setQuitOnLastWindowClosed(false);
-    substituteDesignFonts();
+    // The desktop's menu entry and icon belong to the program's windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vontrel"));
+    QApplication::setWindowIcon(shell::Artwork::mainWindowIcon());
+    shell::substituteDesignFonts();
     registerWindows();
 
     QTimer::singleShot(0, &app, [] {
-        shell::orReportAndEnd([] { shell::openWindow(QString::fromLatin1(catalogue::WindowName::Main)); });
+        shell::orReportAndEnd([] { app::openFirstWindows(); });
     });
     return QApplication::exec();
 }

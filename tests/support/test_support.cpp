@@ -4,8 +4,12 @@
 #include "catalogue/editor.h"
 #include "catalogue/main_window.h"
 #include "catalogue/window_names.h"
+#include "import/import_windows.h"
+#include "shell/about_window.h"
 #include "shell/handlers.h"
+#include "shell/help_window.h"
 #include "shell/message_box.h"
+#include "shell/quick_start.h"
 #include "shell/windows.h"
 
 #include <QApplication>
@@ -32,6 +36,8 @@ Sandbox::Sandbox()
     shell::setEndSeam([this](int code) { ended = code; });
     shell::setLastWindowSeam([this] { ++lastWindowClosed; });
     registerCatalogueWindows();
+    registerInformationWindows();
+    registerImportWindows();
 }
 
 Sandbox::~Sandbox()
@@ -97,6 +103,15 @@ void registerCatalogueWindows()
     shell::registerWindow(QString::fromLatin1(WindowName::Main), [] { return new Form1; });
     shell::registerWindow(QString::fromLatin1(WindowName::Editor), [] { return new Form2; });
     shell::registerWindow(QString::fromLatin1(WindowName::DeleteConfirmation), [] { return new Form3; });
+}
+
+void registerImportWindows() { imports::registerImportWindows(); }
+
+void registerInformationWindows()
+{
+    shell::registerWindow(QString::fromLatin1(shell::Help1::Name), [] { return new shell::Help1; });
+    shell::registerWindow(QString::fromLatin1(shell::frmAbout::Name), [] { return new shell::frmAbout; });
+    shell::registerWindow(QString::fromLatin1(shell::Start::Name), [] { return new shell::Start; });
 }
 
 void click(QWidget *window, const QString &controlName)

@@ -55,6 +55,10 @@ QByteArray catalogueBytes(const std::vector<Row> &rows);
 
 // Registers every window of the catalogue under its name (idempotent).
 void registerCatalogueWindows();
+// Registers Help, About and the quick start under their names (idempotent).
+void registerInformationWindows();
+// Registers the three import windows under their names (idempotent).
+void registerImportWindows();
 
 // Clicks a named control of a window with the left button.
 void click(QWidget *window, const QString &controlName);

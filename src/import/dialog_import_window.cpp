@@ -1,0 +1,89 @@
+#include "import/dialog_import_window.h"
+
+#include "shell/handlers.h"
+#include "storage/error.h"
+#include "storage/record_file.h"
+#include "storage/special_folder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+
+namespace imports {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Retrieve from Elvane ZR");
+const QString kFilter = QStringLiteral("(*.qzd2)");
+const QString kEditionFolder = QStringLiteral("/Elvane/"); // under the roaming folder
+const QString kNotFound = QStringLiteral("ElvaneZR files not found");
+
+// The label tops follow the design as it was drawn, not a fixed step like the boxes.
+const AnswerDesign kDesign{
+    8145, 5070,
+    3240, {180, 585, 975, 1380, 1785, 2175, 2580, 2985, 3375, 3780, 4185, 4575},
+    4320,
+    240, 960,
+    1320, 4440,
+};
+
+QString chooseWithFileDialog(const OpenFileRequest &request)
+{
+    QFileDialog dialog(request.parent, request.title, request.startFolder, request.filter);
+    // Qt's own dialog, so the pattern matches .qzd2 in any case on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.selectFile(QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+OpenFileSeam &seam()
+{
+    static OpenFileSeam s;
+    return s;
+}
+
+} // namespace
+
+void setOpenFileSeam(OpenFileSeam s) { seam() = std::move(s); }
+
+Form4zr::Form4zr()
+    : AnswerWindow(QString::fromLatin1(WindowName), kCaption, kDesign, ZrCapacity)
+{
+}
+
+void Form4zr::load()
+{
+    bool read = false;
+    shell::orShowMessage(kNotFound, [&] {
+        chooseAndRead();
+        read = true;
+    });
+    if (!read)
+        failLoad();
+}
+
+void Form4zr::chooseAndRead()
+{
+    // The ZR edition is taken to be present when its roaming folder holds any ordinary file; the
+    // answer file itself may lie anywhere.
+    const QString editionFolder =
+        storage::SpecialFolder(storage::RoamingAppDataFolder) + kEditionFolder;
+    if (!storage::folderHasOrdinaryFile(editionFolder))
+        throw storage::Error(storage::ErrorNumber::FileNotFound, objectName(),
+                             QStringLiteral("File not found: %1").arg(editionFolder));
+
+    const OpenFileRequest request{QApplication::activeWindow(), kCaption, kFilter,
+                                  QDir::currentPath()};
+    const QString path = seam() ? seam()(request) : chooseWithFileDialog(request);
+    if (path.isEmpty())
+        throw storage::Error(storage::ErrorNumber::FileNotFound, objectName(),
+                             QStringLiteral("No file was chosen"));
+    readAndShowAnswers(path);
+}
+
+} // namespace imports

@@ -1,0 +1,121 @@
+#include "import/folder_import_window.h"
+
+#include "shell/chrome.h"
+#include "shell/controls.h"
+#include "shell/handlers.h"
+#include "shell/message_box.h"
+#include "storage/error.h"
+#include "storage/special_folder.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+
+namespace imports {
+
+using namespace shell;
+
+namespace {
+
+const AnswerDesign kDesign{
+    9090, 5040,
+    4080, {180, 580, 980, 1380, 1780, 2180, 2580, 2980, 3380, 3780, 4180, 4580},
+    5160,
+    480, 3360,
+    2520, 4440,
+};
+
+const QString kPattern = QStringLiteral("*.Qzd");
+
+} // namespace
+
+Form4::Form4(const FolderEdition &edition)
+    : AnswerWindow(QString::fromLatin1(edition.windowName), QString::fromLatin1(edition.caption),
+                   kDesign, edition.capacity),
+      m_edition(edition)
+{
+    hint()->hide();
+
+    auto *choose = new QLabel(QStringLiteral("Choose a file"), this);
+    choose->setObjectName(QStringLiteral("Label2"));
+    place(choose, 360, 240, 1575, 255);
+    choose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    choose->setFont(designFont(QStringLiteral("Arial"), 9.75));
+
+    m_files = new QListWidget(this);
+    m_files->setObjectName(QStringLiteral("File1"));
+    place(m_files, 360, 600, 2895, 2130);
+    m_files->setFont(designFont(QStringLiteral("Arial"), 8.25));
+    setBackground(m_files, Palette::White);
+    m_files->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_files->viewport()->installEventFilter(this);
+
+    new LineControl(this, QStringLiteral("Line1"), 3840, 120, 3840, 4800, Palette::Grey);
+
+    // The list comes first in the tab order, then the answer boxes from the first to the last.
+    QWidget *previous = m_files;
+    for (int k = 1; k <= AnswerCount; ++k) {
+        setTabOrder(previous, answerBox(k));
+        previous = answerBox(k);
+    }
+
+    // A choice is a click on a file name or a move of the selection with the keyboard. A click on
+    // the file already chosen reads it again.
+    connect(m_files, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> selected = m_files->selectedItems();
+        if (!selected.isEmpty())
+            chooseFile(selected.first());
+    });
+    connect(m_files, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (item == m_selectedAtPress && item->isSelected())
+            chooseFile(item);
+    });
+}
+
+void Form4::load()
+{
+    bool listed = false;
+    orShowMessage(QString::fromLatin1(m_edition.notFoundMessage), [&] {
+        fillFileList();
+        listed = true;
+    });
+    if (!listed)
+        failLoad();
+}
+
+void Form4::fillFileList()
+{
+    const QDir folder(storage::SpecialFolder(storage::LocalAppDataFolder) +
+                      QString::fromLatin1(m_edition.listedFolder));
+    if (!folder.exists() || !folder.isReadable())
+        throw storage::Error(storage::ErrorNumber::PathNotFound, objectName(),
+                             QStringLiteral("Path not found: %1").arg(folder.path()));
+    // Name filters match regardless of case, so .qzd, .Qzd and .QZD are all listed. Hidden
+    // files, folders, pipes and devices are not.
+    const QStringList names = folder.entryList({kPattern}, QDir::Files | QDir::NoDotAndDotDot,
+                                               QDir::Name | QDir::IgnoreCase);
+    m_files->addItems(names);
+}
+
+void Form4::chooseFile(const QListWidgetItem *item)
+{
+    hint()->show();
+    const QString listedName = item->text();
+    silently([&] {
+        readAndShowAnswers(storage::SpecialFolder(storage::LocalAppDataFolder) +
+                           QString::fromLatin1(m_edition.answerFolder) + listedName +
+                           QStringLiteral("2"));
+    });
+}
+
+bool Form4::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_files->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const QList<QListWidgetItem *> selected = m_files->selectedItems();
+        m_selectedAtPress = selected.isEmpty() ? nullptr : selected.first();
+    }
+    return AnswerWindow::eventFilter(watched, event);
+}
+
+} // namespace imports

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "import/answer_window.h"
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace imports {
+
+// What tells the base edition's import window from the Vennel edition's.
+struct FolderEdition
+{
+    const char *windowName;
+    const char *caption;
+    const char *listedFolder; // under the local application-data folder
+    const char *answerFolder; // the same, where the answer files lie
+    const char *notFoundMessage;
+    int capacity;
+};
+
+inline constexpr FolderEdition BaseEdition{"Form4",
+                                           "Retrieve from Elvane",
+                                           "/Elvane",
+                                           "/Elvane/resource/",
+                                           "Elvane files not found",
+                                           BaseCapacity};
+inline constexpr FolderEdition VennelEdition{"Form4w",
+                                             "Retrieve from Elvane for Vennel",
+                                             "/ElvaneVennel",
+                                             "/ElvaneVennel/resource/",
+                                             "Elvane(w) files not found",
+                                             VennelCapacity};
+
+// The import windows that list an edition's .qzd files. Choosing a listed file shows the twelve
+// answers of its answer file, which lies in the resource folder under the same name with "2"
+// appended; the listed file itself is never opened.
+class Form4 : public AnswerWindow
+{
+    Q_OBJECT
+public:
+    explicit Form4(const FolderEdition &edition);
+
+    // Fills the file list; a listed folder that cannot be shown closes the window after its
+    // message.
+    void load() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fillFileList();
+    void chooseFile(const QListWidgetItem *item);
+
+    const FolderEdition &m_edition;
+    QListWidget *m_files = nullptr;
+    const QListWidgetItem *m_selectedAtPress = nullptr;
+};
+
+// The Vennel edition's window is the same class with its own values.
+using Form4w = Form4;
+
+} // namespace imports
