@@ -3,6 +3,7 @@
 #include "catalogue/deletion.h"
 #include "catalogue/editor.h"
 #include "catalogue/window_names.h"
+#include "shell/artwork.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
@@ -44,6 +45,7 @@ constexpr CommandDesign kCommands[] = {
 Form1::Form1() : Window(QString::fromLatin1(WindowName::Main), Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Form1"));
+    setWindowIcon(Artwork::mainWindowIcon());
     buildDesign();
     centreOnScreen(this);
 }

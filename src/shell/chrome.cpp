@@ -47,6 +47,13 @@ QFont designFont(const QString &family, double points, int style)
     return font;
 }
 
+void substituteDesignFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
+    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
+}
+
 void setBackground(QWidget *w, const QColor &colour)
 {
     QPalette p = w->palette();

@@ -43,6 +43,9 @@ QColor systemButtonFace();
 
 enum FontStyle { Plain = 0, Bold = 1, Italic = 2, Underline = 4 };
 QFont designFont(const QString &family, double points, int style = Plain);
+// The designs name the fonts they were drawn with ("Arial", "Arial Narrow", "Verdana"); the
+// nearest free faces stand in for them. Called once when the program starts.
+void substituteDesignFonts();
 
 // Background colour of a window or control (opaque).
 void setBackground(QWidget *w, const QColor &colour);

@@ -35,6 +35,19 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
+QLabel *designLabel(QWidget *parent, const QString &name, const QString &text, int left, int top,
+                    int width, int height, const QFont &font)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    place(label, left, top, width, height);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
 void TitleLabel::setCaption(const QString &caption)
 {
     setText(caption);

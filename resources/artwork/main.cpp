@@ -1,0 +1,83 @@
+// Draws the program's icons and pictures into a folder, when the program is built.
+//   vontrel_artwork <folder>
+// writes icons/<name>.svg and icons/<name>-<size>.png for both icons, pictures/*.png, and
+// screenshots/main-window.png for the documentation.
+#include "icons.h"
+#include "pictures.h"
+
+#include "shell/artwork.h"
+#include "shell/chrome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+bool save(const QImage &image, const QString &path)
+{
+    if (image.save(path, "PNG"))
+        return true;
+    std::fprintf(stderr, "vontrel_artwork: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+bool saveText(const QString &text, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+        std::fprintf(stderr, "vontrel_artwork: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vontrel_artwork <folder>\n");
+        return 2;
+    }
+    shell::substituteDesignFonts();
+
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    for (const char *sub : {"icons", "pictures", "screenshots"})
+        if (!out.mkpath(QString::fromLatin1(sub)))
+            return 1;
+
+    bool ok = true;
+    const struct
+    {
+        const char *name;
+        const char *title;
+        artwork::IconDesign design;
+    } icons[] = {
+        {shell::Artwork::MainIconName, "Vontrel", artwork::mainIcon()},
+        {shell::Artwork::AboutIconName, "About Vontrel", artwork::aboutIcon()},
+    };
+    for (const auto &icon : icons) {
+        const QString name = QString::fromLatin1(icon.name);
+        ok &= saveText(artwork::toSvg(icon.design, QString::fromLatin1(icon.title)),
+                       out.filePath(QStringLiteral("icons/%1.svg").arg(name)));
+        for (int size : shell::Artwork::IconSizes)
+            ok &= save(artwork::toImage(icon.design, size),
+                       out.filePath(QStringLiteral("icons/") + shell::Artwork::iconFile(name, size)));
+    }
+
+    const QString pictures = QStringLiteral("pictures/");
+    ok &= save(artwork::annotatedMainWindow(),
+               out.filePath(pictures + QString::fromLatin1(shell::Artwork::AnnotatedMainWindowFile)));
+    ok &= save(artwork::editorWithSample(),
+               out.filePath(pictures + QString::fromLatin1(shell::Artwork::EditorFile)));
+    ok &= save(artwork::closeButton(),
+               out.filePath(pictures + QString::fromLatin1(shell::Artwork::CloseButtonFile)));
+    ok &= save(artwork::mainWindowShot(), out.filePath(QStringLiteral("screenshots/main-window.png")));
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+// The program's icons and pictures. They are drawn when the program is built (the window pictures
+// from the real windows) and carried as resources; a program built without them shows none.
+namespace shell::Artwork {
+
+// The sizes each icon is drawn at, beside its scalable form.
+inline constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// File names inside the resources, also used by the drawing tool and the installation.
+inline constexpr auto MainIconName = "vontrel";
+inline constexpr auto AboutIconName = "vontrel-about";
+inline constexpr auto AnnotatedMainWindowFile = "main-window-annotated.png"; // 400 x 214
+inline constexpr auto EditorFile = "editor-sample.png";                      // 250 x 183
+inline constexpr auto CloseButtonFile = "close-button.png";                  // 59 x 22
+
+QString iconFile(const QString &iconName, int size); // "vontrel-32.png"
+
+// The main window's icon, which Help shares, and the About window's own.
+QIcon mainWindowIcon();
+QIcon aboutWindowIcon();
+
+// The annotated main window, the editor with a sample entry and the Close button.
+QPixmap picture(const char *fileName);
+
+} // namespace shell::Artwork

@@ -1,0 +1,118 @@
+#include "shell/quick_start.h"
+
+#include "shell/artwork.h"
+#include "shell/chrome.h"
+#include "shell/controls.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace shell {
+
+namespace {
+
+struct Step
+{
+    const char *bullet;
+    int bulletTop;
+    int bulletWidth;
+    const char *label;
+    const char *text;
+    int textTop;
+    int textWidth;
+    int textHeight;
+};
+
+constexpr Step kSteps[] = {
+    {"Shape2", 900, 115, "Label2", "Click New to add a new record.", 800, 2055, 495},
+    {"Shape3", 1680, 120, "Label3", "The Add New dialog appears.", 1520, 2295, 495},
+    {"Shape4", 2520, 120, "Label4", "Enter your data in the dialog fields.", 2360, 2295, 615},
+    {"Shape5", 3230, 120, "Label5", "Click Continue.", 3170, 1815, 255},
+    {"Shape6", 4060, 120, "Label6", "You may also retrieve equations from Elvane.", 4005, 4335, 255},
+};
+
+// Room kept between the main window and the quick start, in twips.
+constexpr int kGap = 120;
+
+} // namespace
+
+Start::Start() : Window(QString::fromLatin1(Name), Qt::Tool | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("Start"));
+    sizeWindow(this, 7215, 4455);
+    setBackground(this, Palette::systemButtonFace());
+
+    auto *strip = new TitleStrip(this);
+    place(strip, 0, 0, 7215, 375);
+    // The heading keeps the presses that start on it, as every label on a strip does.
+    auto *heading = new ClickLabel(strip, QStringLiteral("Label1"),
+                                   QStringLiteral("Information for first time users."));
+    place(heading, 360, 90, 3015, 255);
+    heading->setFont(designFont(QStringLiteral("Arial"), 9, Bold));
+    setTextColour(heading, Palette::White);
+    heading->setCursor(Qt::ArrowCursor);
+
+    const QFont stepFont = designFont(QStringLiteral("Arial"), 9.75);
+    for (const Step &step : kSteps) {
+        const bool last = &step == &kSteps[std::size(kSteps) - 1];
+        auto *bullet =
+            new ShapeControl(this, QString::fromLatin1(step.bullet), ShapeControl::Kind::Circle,
+                             Palette::DarkTeal, last ? Palette::Green : Palette::DarkTeal);
+        place(bullet, 120, step.bulletTop, step.bulletWidth, 135);
+        designLabel(this, QString::fromLatin1(step.label), QString::fromLatin1(step.text), 360,
+                    step.textTop, step.textWidth, step.textHeight, stepFont);
+    }
+
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    place(picture, 2880, 720, 3750, 2745);
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setPixmap(Artwork::picture(Artwork::EditorFile));
+
+    new LineControl(this, QStringLiteral("Line1"), 240, 3840, 6960, 3840, Palette::DarkTeal);
+
+    auto *cont2 = new ClickLabel(this, QStringLiteral("cont2"), QStringLiteral("Continue"));
+    place(cont2, 5640, 3960, 1095, 345);
+    styleButtonLabel(cont2, QStringLiteral("Continue"));
+    connect(cont2, &ClickLabel::clicked, this, &QWidget::close);
+    for (const auto key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
+                &QWidget::close);
+
+    auto *outline = new ShapeControl(this, QStringLiteral("Shape1"), ShapeControl::Kind::Rectangle,
+                                     Palette::DarkTeal);
+    place(outline, 0, 0, 7215, 4455);
+}
+
+void openQuickStartBeside(QWidget *mainWindow)
+{
+    Window *start = openWindow(QString::fromLatin1(Start::Name));
+    if (!start || !mainWindow)
+        return;
+    const QScreen *screen = mainWindow->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect main = mainWindow->frameGeometry();
+    const int width = start->frameGeometry().width();
+    const int gap = px(kGap);
+
+    const int right = main.right() + 1 + gap;
+    const int left = main.left() - gap - width;
+    int x;
+    if (right + width <= area.right() + 1)
+        x = right;
+    else if (left >= area.left())
+        x = left;
+    else // no room on either side: the side with more, kept on the screen
+        x = area.right() + 1 - main.right() >= main.left() - area.left() ? right : left;
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - width));
+    const int y = std::clamp(main.top(), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - start->frameGeometry().height()));
+    start->move(x, y);
+}
+
+} // namespace shell
