@@ -74,7 +74,6 @@ private slots:
         settle();
 
         QVERIFY(!editor());
-        QCOMPARE(e == nullptr, false);
         QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows(2)) + recordBytes(entry));
         QCOMPARE(w->titleLabel(3)->caption(), QStringLiteral("Speed"));
         QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("4"));
@@ -106,12 +105,12 @@ private slots:
         QCOMPARE(child<QPlainTextEdit>(e, "Text3")->toPlainText(), QStringLiteral("v5"));
         child<QLineEdit>(e, "Text6")->setText(QStringLiteral("changed"));
         click(e, "cont2");
+        QCOMPARE(e->LastRecord, 5); // read before the closed dialog is discarded
         settle();
 
         std::vector<Row> expected = rows(6);
         expected[4].description = QStringLiteral("changed");
         QCOMPARE(sandbox->dataBytes(), catalogueBytes(expected));
-        QCOMPARE(e->LastRecord, 5);
         QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("7"));
         QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("5"));
     }
