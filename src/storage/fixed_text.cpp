@@ -1,7 +1,5 @@
 #include "storage/fixed_text.h"
 
-#include <QList>
-#include <QStringView>
 
 #include <algorithm>
 #include <array>
@@ -40,9 +38,14 @@ char encodeAnsiChar(char32_t c)
 void storeFixedText(const QString &text, std::span<char> field)
 {
     std::size_t out = 0;
-    for (const uint c : QStringView(text).toUcs4()) {
-        if (out == field.size())
-            break;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size && out < field.size(); ++i) {
+        char32_t c = text[i].unicode();
+        // A character outside the basic plane is one character, stored as one "?".
+        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
         field[out++] = encodeAnsiChar(c);
     }
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(out), field.end(), ' ');

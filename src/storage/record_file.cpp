@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,9 @@ namespace storage {
 namespace {
 
 const QString kSource = QStringLiteral("RecordFile");
+
+// How much a read brings in at once, rounded down to whole records.
+constexpr qint64 kReadAhead = 64 * 1024;
 
 QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
 
@@ -109,23 +113,27 @@ void RecordFile::open(const QString &path, std::size_t recordLength, Access acce
         fail(errno);
 
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = errno;
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        // A folder, a pipe or a device is no record file; errno would tell of an earlier call.
+        const int err = !statted ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        fail(S_ISDIR(st.st_mode) ? EISDIR : (err != 0 ? err : EINVAL));
+        fail(err);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays set: it has no effect on a regular file.
     m_fd = fd;
+    m_size = static_cast<qint64>(st.st_size);
+    m_buffer.clear();
+    m_bufferStart = 0;
     if (created)
         syncFolderOf(path); // the new file's name is on disk too
 }
 
 qint64 RecordFile::recordCount() const
 {
-    struct stat st {};
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
-        fail(m_fd < 0 ? EBADF : errno);
-    return static_cast<qint64>(st.st_size) / static_cast<qint64>(m_length);
+    if (m_fd < 0)
+        fail(EBADF);
+    return m_size / static_cast<qint64>(m_length);
 }
 
 void RecordFile::checkRecord(std::size_t size) const
@@ -143,12 +151,25 @@ void RecordFile::readRecord(qint64 n, std::span<char> record)
     std::fill(record.begin(), record.end(), '\0');
     if (n < 1 || n > recordCount())
         return;
-    std::size_t got = 0;
-    if (const int err = readAll(m_fd, record.data(), m_length,
-                                static_cast<off_t>((n - 1) * static_cast<qint64>(m_length)), got))
-        fail(err);
-    if (got < m_length) // the file shrank under us: what is missing reads as zero bytes
-        std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
+    const qint64 offset = (n - 1) * static_cast<qint64>(m_length);
+    const qint64 length = static_cast<qint64>(m_length);
+    if (offset < m_bufferStart || offset + length > m_bufferStart + m_buffer.size()) {
+        // Read ahead: a whole-file load then costs one read instead of one per record.
+        const qint64 wanted = std::min<qint64>(m_size - offset,
+                                               std::max<qint64>(length, kReadAhead / length * length));
+        m_buffer.resize(wanted);
+        std::size_t got = 0;
+        if (const int err = readAll(m_fd, m_buffer.data(), static_cast<std::size_t>(wanted),
+                                    static_cast<off_t>(offset), got)) {
+            m_buffer.clear();
+            fail(err);
+        }
+        m_buffer.resize(static_cast<qsizetype>(got)); // a file that shrank reads short
+        m_bufferStart = offset;
+    }
+    const qint64 available = std::min<qint64>(length, m_bufferStart + m_buffer.size() - offset);
+    if (available > 0) // what is missing of a file that shrank under us reads as zero bytes
+        std::copy_n(m_buffer.constData() + (offset - m_bufferStart), available, record.begin());
 }
 
 void RecordFile::readNext(std::span<char> record)
@@ -163,18 +184,17 @@ void RecordFile::writeRecord(qint64 n, std::span<const char> record)
     if (n < 1)
         throw Error(ErrorNumber::PathFileAccess, kSource,
                     QStringLiteral("Bad record number %1: %2").arg(n).arg(m_path));
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0)
-        fail(errno);
+    m_buffer.clear();
     const off_t offset = static_cast<off_t>((n - 1) * static_cast<qint64>(m_length));
+    const off_t end = offset + static_cast<off_t>(record.size());
     if (const int err = writeAll(m_fd, record.data(), record.size(), offset)) {
         // Never leave a torn record behind: a write that grew the file is taken back whole.
-        if (offset + static_cast<off_t>(record.size()) > st.st_size &&
-            ::ftruncate(m_fd, st.st_size) != 0) {
+        if (end > m_size && ::ftruncate(m_fd, static_cast<off_t>(m_size)) != 0) {
             // the error of the write is the one to report
         }
         fail(err);
     }
+    m_size = std::max<qint64>(m_size, end);
     m_written = true;
 }
 
@@ -190,6 +210,8 @@ void RecordFile::truncate()
         fail(EBADF);
     if (::ftruncate(m_fd, 0) != 0)
         fail(errno);
+    m_buffer.clear();
+    m_size = 0;
     m_current = 1;
     m_written = true;
 }

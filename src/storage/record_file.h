@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -68,6 +69,9 @@ private:
 
     int m_fd = -1;
     std::size_t m_length = 0;
+    qint64 m_size = 0; // the file's length, as opened and as grown by our writes
+    QByteArray m_buffer; // records read ahead, from byte m_bufferStart on
+    qint64 m_bufferStart = 0;
     qint64 m_current = 1;
     bool m_written = false;
     QString m_path;
