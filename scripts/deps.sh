@@ -3,6 +3,7 @@ VONTREL_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-liberation fonts-dejavu-core
+    desktop-file-utils
 )
 
 install_missing_packages() {

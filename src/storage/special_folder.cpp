@@ -40,10 +40,11 @@ bool EnsureDataFolder()
         throw Error(ErrorNumber::PathFileAccess, QStringLiteral("EnsureDataFolder"),
                     QStringLiteral("Path/File access error: %1").arg(folder));
 
-    QFile marker(MarkerFilePath());
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(ErrorNumber::PathFileAccess, QStringLiteral("EnsureDataFolder"),
-                    QStringLiteral("Path/File access error: %1").arg(marker.fileName()));
+    // Made through the record file, so that a pipe in the marker's place fails at once instead of
+    // waiting for a reader.
+    RecordFile marker;
+    marker.open(MarkerFilePath(), 1);
+    marker.truncate();
     marker.close();
     return true;
 }
