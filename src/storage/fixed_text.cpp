@@ -38,12 +38,17 @@ char encodeAnsiChar(char32_t c)
 void storeFixedText(const QString &text, std::span<char> field)
 {
     std::size_t out = 0;
+    const auto *chars = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size && out < field.size(); ++i) {
-        char32_t c = text[i].unicode();
+        char32_t c = chars[i];
+        if (c < 0x80) { // the common case needs no table
+            field[out++] = static_cast<char>(c);
+            continue;
+        }
         // A character outside the basic plane is one character, stored as one "?".
-        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1])) {
+            c = QChar::surrogateToUcs4(chars[i], chars[i + 1]);
             ++i;
         }
         field[out++] = encodeAnsiChar(c);
@@ -60,9 +65,17 @@ QByteArray storeFixedText(const QString &text, qsizetype width)
 
 QString decodeFixedText(std::span<const char> field)
 {
+    // Outside 0x80..0x9F the code page is Latin-1, which Qt converts fastest.
+    const bool latin1 = std::none_of(field.begin(), field.end(), [](char b) {
+        const auto u = static_cast<unsigned char>(b);
+        return u >= 0x80 && u <= 0x9F;
+    });
+    if (latin1)
+        return QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size()));
     QString text(static_cast<qsizetype>(field.size()), Qt::Uninitialized);
-    for (std::size_t i = 0; i < field.size(); ++i)
-        text[static_cast<qsizetype>(i)] = QChar(decodeAnsiByte(static_cast<unsigned char>(field[i])));
+    QChar *out = text.data();
+    for (const char byte : field)
+        *out++ = QChar(decodeAnsiByte(static_cast<unsigned char>(byte)));
     return text;
 }
 
