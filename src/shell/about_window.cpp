@@ -5,7 +5,6 @@
 #include "shell/controls.h"
 #include "shell/message_box.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QShortcut>
 
@@ -55,13 +54,13 @@ frmAbout::frmAbout()
                     Palette::systemWindowText());
     // The notice is set by the load step.
     m_notice = designLabel(this, QStringLiteral("Label4"), QString(), 2640, 2520, 3975, 615,
-                           QApplication::font());
+                           dialogFont());
 
     auto *frame = new ShapeControl(this, QStringLiteral("Shape1"), ShapeControl::Kind::Rectangle,
                                    Palette::Silver);
     place(frame, 3120, 3120, 2775, 855);
     designLabel(this, QStringLiteral("Label1"), QStringLiteral("Follow link for more products."),
-                3480, 3240, 2295, 255, QApplication::font());
+                3480, 3240, 2295, 255, dialogFont());
 
     auto *link = new ClickLabel(this, QStringLiteral("Label5"),
                                 QString::fromLatin1(MakerWebAddressText));

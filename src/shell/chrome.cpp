@@ -47,6 +47,8 @@ QFont designFont(const QString &family, double points, int style)
     return font;
 }
 
+QFont dialogFont() { return designFont(QStringLiteral("Arial"), 8.25); }
+
 void substituteDesignFonts()
 {
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));

@@ -43,6 +43,9 @@ QColor systemButtonFace();
 
 enum FontStyle { Plain = 0, Bold = 1, Italic = 2, Underline = 4 };
 QFont designFont(const QString &family, double points, int style = Plain);
+// The font of labels whose design gives none. The designs were laid out for a small dialog font
+// of about 8 points; the desktop's own, often larger, would not fit their labels.
+QFont dialogFont();
 // The designs name the fonts they were drawn with ("Arial", "Arial Narrow", "Verdana"); the
 // nearest free faces stand in for them. Called once when the program starts.
 void substituteDesignFonts();

@@ -342,6 +342,33 @@ private slots:
         }
     }
 
+    void everyTextFitsItsLabel_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *w : {"Help1", "frmAbout", "Start"})
+            QTest::newRow(w) << w;
+    }
+    void everyTextFitsItsLabel()
+    {
+        QFETCH(QString, window);
+        QWidget *w = shell::openWindow(window);
+        for (QLabel *label : w->findChildren<QLabel *>()) {
+            if (label->text().isEmpty())
+                continue;
+            const int flags = label->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+            const QRect needed = label->fontMetrics().boundingRect(
+                QRect(0, 0, label->contentsRect().width(), 10000), flags, label->text());
+            QVERIFY2(needed.width() <= label->contentsRect().width() &&
+                         needed.height() <= label->contentsRect().height(),
+                     qPrintable(QStringLiteral("%1 needs %2 x %3 of %4 x %5")
+                                    .arg(label->objectName())
+                                    .arg(needed.width())
+                                    .arg(needed.height())
+                                    .arg(label->contentsRect().width())
+                                    .arg(label->contentsRect().height())));
+        }
+    }
+
     void keysClose_data()
     {
         QTest::addColumn<QString>("window");
