@@ -21,9 +21,15 @@ IconShape circle(qreal cx, qreal cy, qreal r, const QColor &fill)
     return {Kind::Circle, QRectF(cx - r, cy - r, 2 * r, 2 * r), 0, fill};
 }
 
-QString colour(const QColor &c) { return c.isValid() ? c.name(QColor::HexRgb) : QStringLiteral("none"); }
+QString colour(const QColor &c)
+{
+    return c.isValid() ? c.name(QColor::HexRgb) : QStringLiteral("none");
+}
 
-QString number(qreal v) { return QString::number(v, 'g', 6); }
+QString number(qreal v)
+{
+    return QString::number(v, 'g', 6);
+}
 
 } // namespace
 
@@ -32,7 +38,7 @@ IconDesign mainIcon()
     IconDesign d;
     d.push_back(rect(16, 16, 224, 224, 36, Palette::DarkTeal)); // strip and side-bar
     d.push_back(rect(84, 62, 142, 164, 10, Palette::Cream));    // the page
-    for (int i = 0; i < 3; ++i)                                  // the commands on the strip
+    for (int i = 0; i < 3; ++i)                                 // the commands on the strip
         d.push_back(rect(94 + 42 * i, 34, 30, 10, 5, Palette::White));
     for (int i = 0; i < 5; ++i) // titles in the side-bar
         d.push_back(rect(30, 80 + 26 * i, i % 2 ? 36 : 44, 10, 5, Palette::White));
@@ -59,11 +65,12 @@ IconDesign aboutIcon()
 
 QString toSvg(const IconDesign &design, const QString &title)
 {
-    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
-                                 "viewBox=\"0 0 %1 %1\">\n  <title>%2</title>\n")
-                      .arg(IconCanvas)
-                      .arg(title.toHtmlEscaped());
+    QString svg =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+                       "viewBox=\"0 0 %1 %1\">\n  <title>%2</title>\n")
+            .arg(IconCanvas)
+            .arg(title.toHtmlEscaped());
     for (const IconShape &s : design) {
         const QString paint = QStringLiteral("fill=\"%1\" stroke=\"%2\" stroke-width=\"%3\"")
                                   .arg(colour(s.fill), colour(s.stroke), number(s.strokeWidth));
@@ -72,7 +79,8 @@ QString toSvg(const IconDesign &design, const QString &title)
                        .arg(number(s.box.center().x()), number(s.box.center().y()),
                             number(s.box.width() / 2), paint);
         else
-            svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" %6/>\n")
+            svg += QStringLiteral(
+                       "  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" %6/>\n")
                        .arg(number(s.box.x()), number(s.box.y()), number(s.box.width()),
                             number(s.box.height()), number(s.radius), paint);
     }

@@ -67,17 +67,20 @@ int main(int argc, char *argv[])
         ok &= saveText(artwork::toSvg(icon.design, QString::fromLatin1(icon.title)),
                        out.filePath(QStringLiteral("icons/%1.svg").arg(name)));
         for (int size : shell::Artwork::IconSizes)
-            ok &= save(artwork::toImage(icon.design, size),
-                       out.filePath(QStringLiteral("icons/") + shell::Artwork::iconFile(name, size)));
+            ok &=
+                save(artwork::toImage(icon.design, size),
+                     out.filePath(QStringLiteral("icons/") + shell::Artwork::iconFile(name, size)));
     }
 
     const QString pictures = QStringLiteral("pictures/");
-    ok &= save(artwork::annotatedMainWindow(),
-               out.filePath(pictures + QString::fromLatin1(shell::Artwork::AnnotatedMainWindowFile)));
+    ok &=
+        save(artwork::annotatedMainWindow(),
+             out.filePath(pictures + QString::fromLatin1(shell::Artwork::AnnotatedMainWindowFile)));
     ok &= save(artwork::editorWithSample(),
                out.filePath(pictures + QString::fromLatin1(shell::Artwork::EditorFile)));
     ok &= save(artwork::closeButton(),
                out.filePath(pictures + QString::fromLatin1(shell::Artwork::CloseButtonFile)));
-    ok &= save(artwork::mainWindowShot(), out.filePath(QStringLiteral("screenshots/main-window.png")));
+    ok &= save(artwork::mainWindowShot(),
+               out.filePath(QStringLiteral("screenshots/main-window.png")));
     return ok ? 0 : 1;
 }

@@ -70,10 +70,8 @@ QImage annotatedMainWindow()
     // Points of the main window, in its own pixels: a title of the side-bar, the name, the
     // equation box, the variables and the description.
     const Callout callouts[] = {
-        {QPoint(402, 60), "Equation name", 22},
-        {QPoint(460, 96), "Equation", 56},
-        {QPoint(96, 143), "Equation titles", 92},
-        {QPoint(420, 196), "Variables data", 130},
+        {QPoint(402, 60), "Equation name", 22},   {QPoint(460, 96), "Equation", 56},
+        {QPoint(96, 143), "Equation titles", 92}, {QPoint(420, 196), "Variables data", 130},
         {QPoint(330, 323), "Description", 178},
     };
     QFont font(QStringLiteral("Arial"));

@@ -7,9 +7,9 @@
 // look like the program that carries them.
 namespace artwork {
 
-QImage mainWindowShot();       // the main window at its own size, a sample entry shown
-QImage annotatedMainWindow();  // 400 x 214: the main window small, with its parts named
-QImage editorWithSample();     // 250 x 183: the editor filled with the sample entry
-QImage closeButton();          // 59 x 22: a small grey push button reading Close
+QImage mainWindowShot();      // the main window at its own size, a sample entry shown
+QImage annotatedMainWindow(); // 400 x 214: the main window small, with its parts named
+QImage editorWithSample();    // 250 x 183: the editor filled with the sample entry
+QImage closeButton();         // 59 x 22: a small grey push button reading Close
 
 } // namespace artwork

@@ -10,7 +10,8 @@ namespace app {
 
 void openFirstWindows()
 {
-    auto *main = shell::openWindow<catalogue::Form1>(QString::fromLatin1(catalogue::WindowName::Main));
+    auto *main =
+        shell::openWindow<catalogue::Form1>(QString::fromLatin1(catalogue::WindowName::Main));
     // The quick start is an offer: whatever keeps it from opening leaves the program as it is.
     if (main && main->ranFirstUseSetUp())
         shell::silently([main] { shell::openQuickStartBeside(main); });

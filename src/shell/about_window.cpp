@@ -20,7 +20,10 @@ LinkSeam &linkSeam()
 
 } // namespace
 
-void setLinkSeam(LinkSeam seam) { linkSeam() = std::move(seam); }
+void setLinkSeam(LinkSeam seam)
+{
+    linkSeam() = std::move(seam);
+}
 
 bool openWebAddress(const QUrl &url)
 {
@@ -30,8 +33,8 @@ bool openWebAddress(const QUrl &url)
 }
 
 frmAbout::frmAbout()
-    : Window(QString::fromLatin1(Name), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                            Qt::WindowCloseButtonHint)
+    : Window(QString::fromLatin1(Name),
+             Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Vontrel"));
     setWindowIcon(Artwork::aboutWindowIcon());
@@ -48,13 +51,13 @@ frmAbout::frmAbout()
     setTextColour(name, Palette::DarkGrey);
     designLabel(this, QStringLiteral("Label2"), QStringLiteral("Version 1.0.1"), 2640, 1200, 1695,
                 375, designFont(QStringLiteral("Arial"), 11.25));
-    designLabel(this, QStringLiteral("Label3"), QStringLiteral("by Plenwick"), 3360, 1800, 2175, 375,
-                designFont(QStringLiteral("Arial"), 12));
+    designLabel(this, QStringLiteral("Label3"), QStringLiteral("by Plenwick"), 3360, 1800, 2175,
+                375, designFont(QStringLiteral("Arial"), 12));
     new LineControl(this, QStringLiteral("Line1"), 2640, 2280, 6840, 2280,
                     Palette::systemWindowText());
     // The notice is set by the load step.
-    m_notice = designLabel(this, QStringLiteral("Label4"), QString(), 2640, 2520, 3975, 615,
-                           dialogFont());
+    m_notice =
+        designLabel(this, QStringLiteral("Label4"), QString(), 2640, 2520, 3975, 615, dialogFont());
 
     auto *frame = new ShapeControl(this, QStringLiteral("Shape1"), ShapeControl::Kind::Rectangle,
                                    Palette::Silver);
@@ -62,8 +65,8 @@ frmAbout::frmAbout()
     designLabel(this, QStringLiteral("Label1"), QStringLiteral("Follow link for more products."),
                 3480, 3240, 2295, 255, dialogFont());
 
-    auto *link = new ClickLabel(this, QStringLiteral("Label5"),
-                                QString::fromLatin1(MakerWebAddressText));
+    auto *link =
+        new ClickLabel(this, QStringLiteral("Label5"), QString::fromLatin1(MakerWebAddressText));
     place(link, 3240, 3480, 2535, 255);
     link->setFont(designFont(QStringLiteral("Arial"), 11.25));
     link->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -82,7 +85,8 @@ frmAbout::frmAbout()
 
 QString frmAbout::copyrightNotice()
 {
-    return QStringLiteral("Copyright ") + QChar(0xA9) + QStringLiteral(" Plenwick. All rights reserved.");
+    return QStringLiteral("Copyright ") + QChar(0xA9) +
+           QStringLiteral(" Plenwick. All rights reserved.");
 }
 
 void frmAbout::load()

@@ -27,9 +27,18 @@ QString iconFile(const QString &iconName, int size)
     return QStringLiteral("%1-%2.png").arg(iconName).arg(size);
 }
 
-QIcon mainWindowIcon() { return icon(QString::fromLatin1(MainIconName)); }
-QIcon aboutWindowIcon() { return icon(QString::fromLatin1(AboutIconName)); }
+QIcon mainWindowIcon()
+{
+    return icon(QString::fromLatin1(MainIconName));
+}
+QIcon aboutWindowIcon()
+{
+    return icon(QString::fromLatin1(AboutIconName));
+}
 
-QPixmap picture(const char *fileName) { return QPixmap(kPictures + QString::fromLatin1(fileName)); }
+QPixmap picture(const char *fileName)
+{
+    return QPixmap(kPictures + QString::fromLatin1(fileName));
+}
 
 } // namespace shell::Artwork

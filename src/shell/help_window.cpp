@@ -53,8 +53,9 @@ QLabel *image(QWidget *parent, const char *name, const char *file, int l, int t,
 } // namespace
 
 Help1::Help1()
-    : Window(QString::fromLatin1(Name), Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    : Window(QString::fromLatin1(Name), Qt::Window | Qt::WindowTitleHint |
+                                            Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                            Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Help"));
     setWindowIcon(Artwork::mainWindowIcon());
@@ -65,7 +66,8 @@ Help1::Help1()
     text(this, "Label7", QStringLiteral("Vontrel"), 240, 240, 3015, 375,
          designFont(QStringLiteral("Verdana"), 14.25, Bold), Palette::DarkGrey);
     text(this, "Label1", kIntroduction.join(u'\n'), 360, 720, 3615, 3015, arial9);
-    new LineControl(this, QStringLiteral("Line1"), 360, 3840, 4080, 3840, Palette::systemWindowText());
+    new LineControl(this, QStringLiteral("Line1"), 360, 3840, 4080, 3840,
+                    Palette::systemWindowText());
     text(this, "Label2", kHowTo.join(u'\n'), 360, 4080, 3615, 2655, arial9);
     text(this, "Label3", QStringLiteral("*Requires Elvane, Elvane ZR, or Elvane(w). "), 360, 6600,
          3255, 255, designFont(QStringLiteral("Arial"), 8.25, Italic), Palette::DarkRed);

@@ -31,7 +31,8 @@ constexpr Step kSteps[] = {
     {"Shape3", 1680, 120, "Label3", "The Add New dialog appears.", 1520, 2295, 495},
     {"Shape4", 2520, 120, "Label4", "Enter your data in the dialog fields.", 2360, 2295, 615},
     {"Shape5", 3230, 120, "Label5", "Click Continue.", 3170, 1815, 255},
-    {"Shape6", 4060, 120, "Label6", "You may also retrieve equations from Elvane.", 4005, 4335, 255},
+    {"Shape6", 4060, 120, "Label6", "You may also retrieve equations from Elvane.", 4005, 4335,
+     255},
 };
 
 // Room kept between the main window and the quick start, in twips.
@@ -110,8 +111,9 @@ void openQuickStartBeside(QWidget *mainWindow)
     else // no room on either side: the side with more, kept on the screen
         x = area.right() + 1 - main.right() >= main.left() - area.left() ? right : left;
     x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - width));
-    const int y = std::clamp(main.top(), area.top(),
-                             std::max(area.top(), area.bottom() + 1 - start->frameGeometry().height()));
+    const int y =
+        std::clamp(main.top(), area.top(),
+                   std::max(area.top(), area.bottom() + 1 - start->frameGeometry().height()));
     start->move(x, y);
 }
 
