@@ -8,7 +8,9 @@
 
 namespace imports {
 
-AnswerTable::AnswerTable(int capacity) : m_entries(static_cast<std::size_t>(std::max(capacity, 0))) {}
+AnswerTable::AnswerTable(int capacity) : m_entries(static_cast<std::size_t>(std::max(capacity, 0)))
+{
+}
 
 AnswerRecord &AnswerTable::entry(qint64 n)
 {
@@ -25,7 +27,8 @@ const AnswerRecord &AnswerTable::entry(qint64 n) const
 void AnswerTable::clearAbove(qint64 count)
 {
     const auto first = static_cast<std::size_t>(std::clamp<qint64>(count, 0, capacity()));
-    std::fill(m_entries.begin() + static_cast<std::ptrdiff_t>(first), m_entries.end(), AnswerRecord{});
+    std::fill(m_entries.begin() + static_cast<std::ptrdiff_t>(first), m_entries.end(),
+              AnswerRecord{});
 }
 
 qint64 ReadAnswerFile(const QString &path, AnswerTable &table)
@@ -35,10 +38,11 @@ qint64 ReadAnswerFile(const QString &path, AnswerTable &table)
     const qint64 count = file.recordCount();
     for (qint64 i = 1; i <= count; ++i) {
         if (i > table.capacity())
-            throw storage::Error(SubscriptOutOfRange, QStringLiteral("ReadAnswerFile"),
-                                 QStringLiteral("Subscript out of range: %1 holds more than %2 records")
-                                     .arg(path)
-                                     .arg(table.capacity()));
+            throw storage::Error(
+                SubscriptOutOfRange, QStringLiteral("ReadAnswerFile"),
+                QStringLiteral("Subscript out of range: %1 holds more than %2 records")
+                    .arg(path)
+                    .arg(table.capacity()));
         file.readNext(table.entry(i));
     }
     file.close();

@@ -53,13 +53,19 @@ void AnswerBox::mouseReleaseEvent(QMouseEvent *event)
 
 AnswerWindow::AnswerWindow(const QString &name, const QString &caption, const AnswerDesign &design,
                            int capacity)
-    : Window(name, kFrame), m_table(capacity)
+    : Window(name, kFrame), m_design(design), m_table(capacity)
 {
     setWindowTitle(caption);
     sizeWindow(this, design.width, design.height);
     setBackground(this, Palette::LightGrey);
+    centreOnScreen(this);
+}
 
-    m_hint = new QLabel(QStringLiteral("Click on an Answer box to choose your Elvane equation"), this);
+void AnswerWindow::buildAnswerControls()
+{
+    const AnswerDesign &design = m_design;
+    m_hint =
+        new QLabel(QStringLiteral("Click on an Answer box to choose your Elvane equation"), this);
     m_hint->setObjectName(QStringLiteral("Label3"));
     place(m_hint, design.hintLeft, design.hintTop, kHintWidth, kHintHeight);
     styleFrameLabel(m_hint);
@@ -95,8 +101,6 @@ AnswerWindow::AnswerWindow(const QString &name, const QString &caption, const An
         connect(box, &AnswerBox::clicked, this, [this, k] { takeAnswer(k); });
         m_boxes[static_cast<std::size_t>(k - 1)] = box;
     }
-
-    centreOnScreen(this);
 }
 
 void AnswerWindow::readAndShowAnswers(const QString &path)

@@ -55,6 +55,11 @@ public:
     const AnswerTable &table() const { return m_table; }
 
 protected:
+    // Builds the controls every import window has; a window calls it after building its own, so
+    // that the Tab key reaches its own controls first and then the boxes from the first to the
+    // last.
+    void buildAnswerControls();
+
     // Reads the answer file into the table and shows its twelve answers. Raises the read's
     // failure, and then no box changes.
     void readAndShowAnswers(const QString &path);
@@ -64,6 +69,7 @@ protected:
 private:
     void takeAnswer(int k);
 
+    AnswerDesign m_design;
     AnswerTable m_table;
     std::array<AnswerBox *, AnswerCount> m_boxes{};
     QLabel *m_hint = nullptr;

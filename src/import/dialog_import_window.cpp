@@ -20,11 +20,15 @@ const QString kNotFound = QStringLiteral("ElvaneZR files not found");
 
 // The label tops follow the design as it was drawn, not a fixed step like the boxes.
 const AnswerDesign kDesign{
-    8145, 5070,
-    3240, {180, 585, 975, 1380, 1785, 2175, 2580, 2985, 3375, 3780, 4185, 4575},
-    4320,
-    240, 960,
-    1320, 4440,
+    .width = 8145,
+    .height = 5070,
+    .labelLeft = 3240,
+    .labelTops = {180, 585, 975, 1380, 1785, 2175, 2580, 2985, 3375, 3780, 4185, 4575},
+    .boxLeft = 4320,
+    .hintLeft = 240,
+    .hintTop = 960,
+    .cancelLeft = 1320,
+    .cancelTop = 4440,
 };
 
 QString chooseWithFileDialog(const OpenFileRequest &request)
@@ -49,11 +53,14 @@ OpenFileSeam &seam()
 
 } // namespace
 
-void setOpenFileSeam(OpenFileSeam s) { seam() = std::move(s); }
-
-Form4zr::Form4zr()
-    : AnswerWindow(QString::fromLatin1(WindowName), kCaption, kDesign, ZrCapacity)
+void setOpenFileSeam(OpenFileSeam s)
 {
+    seam() = std::move(s);
+}
+
+Form4zr::Form4zr() : AnswerWindow(QString::fromLatin1(WindowName), kCaption, kDesign, ZrCapacity)
+{
+    buildAnswerControls();
 }
 
 void Form4zr::load()

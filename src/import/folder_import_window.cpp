@@ -19,11 +19,15 @@ using namespace shell;
 namespace {
 
 const AnswerDesign kDesign{
-    9090, 5040,
-    4080, {180, 580, 980, 1380, 1780, 2180, 2580, 2980, 3380, 3780, 4180, 4580},
-    5160,
-    480, 3360,
-    2520, 4440,
+    .width = 9090,
+    .height = 5040,
+    .labelLeft = 4080,
+    .labelTops = {180, 580, 980, 1380, 1780, 2180, 2580, 2980, 3380, 3780, 4180, 4580},
+    .boxLeft = 5160,
+    .hintLeft = 480,
+    .hintTop = 3360,
+    .cancelLeft = 2520,
+    .cancelTop = 4440,
 };
 
 const QString kPattern = QStringLiteral("*.Qzd");
@@ -35,8 +39,6 @@ Form4::Form4(const FolderEdition &edition)
                    kDesign, edition.capacity),
       m_edition(edition)
 {
-    hint()->hide();
-
     auto *choose = new QLabel(QStringLiteral("Choose a file"), this);
     choose->setObjectName(QStringLiteral("Label2"));
     place(choose, 360, 240, 1575, 255);
@@ -53,12 +55,8 @@ Form4::Form4(const FolderEdition &edition)
 
     new LineControl(this, QStringLiteral("Line1"), 3840, 120, 3840, 4800, Palette::Grey);
 
-    // The list comes first in the tab order, then the answer boxes from the first to the last.
-    QWidget *previous = m_files;
-    for (int k = 1; k <= AnswerCount; ++k) {
-        setTabOrder(previous, answerBox(k));
-        previous = answerBox(k);
-    }
+    buildAnswerControls();
+    hint()->hide();
 
     // A choice is a click on a file name or a move of the selection with the keyboard. A click on
     // the file already chosen reads it again.

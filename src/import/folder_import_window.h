@@ -18,18 +18,22 @@ struct FolderEdition
     int capacity;
 };
 
-inline constexpr FolderEdition BaseEdition{"Form4",
-                                           "Retrieve from Elvane",
-                                           "/Elvane",
-                                           "/Elvane/resource/",
-                                           "Elvane files not found",
-                                           BaseCapacity};
-inline constexpr FolderEdition VennelEdition{"Form4w",
-                                             "Retrieve from Elvane for Vennel",
-                                             "/ElvaneVennel",
-                                             "/ElvaneVennel/resource/",
-                                             "Elvane(w) files not found",
-                                             VennelCapacity};
+inline constexpr FolderEdition BaseEdition{
+    .windowName = "Form4",
+    .caption = "Retrieve from Elvane",
+    .listedFolder = "/Elvane",
+    .answerFolder = "/Elvane/resource/",
+    .notFoundMessage = "Elvane files not found",
+    .capacity = BaseCapacity,
+};
+inline constexpr FolderEdition VennelEdition{
+    .windowName = "Form4w",
+    .caption = "Retrieve from Elvane for Vennel",
+    .listedFolder = "/ElvaneVennel",
+    .answerFolder = "/ElvaneVennel/resource/",
+    .notFoundMessage = "Elvane(w) files not found",
+    .capacity = VennelCapacity,
+};
 
 // The import windows that list an edition's .qzd files. Choosing a listed file shows the twelve
 // answers of its answer file, which lies in the resource folder under the same name with "2"
