@@ -4,6 +4,7 @@ VONTREL_PACKAGES=(
     qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-liberation fonts-dejavu-core
     desktop-file-utils
+    clang libclang-rt-14-dev
 )
 
 install_missing_packages() {

@@ -1,0 +1,65 @@
+// ReadAnswerFile over arbitrary files and table capacities: the records read, the failure of a
+// file with more records than the table, the entries left alone, and the twelve answer texts.
+//
+// Input: one byte that picks the table's capacity, then the file's contents.
+#include "fuzz_scratch.h"
+#include "import/answer_file.h"
+#include "storage/error.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace imports;
+using fuzzsupport::require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    // The capacities of the import windows, and small ones so that overfull files stay short.
+    const int pick = data[0];
+    const int capacity = pick < 64 ? BaseCapacity : pick < 128 ? VennelCapacity : pick % 40;
+    const char *contents = reinterpret_cast<const char *>(data + 1);
+    const std::size_t fileLength = size - 1;
+    const auto records = static_cast<qint64>(fileLength / AnswerRecordLength);
+
+    const QString path = fuzzsupport::writeScratch("answers", data + 1, fileLength);
+
+    // Entries hold a mark, to see which ones the read left alone.
+    AnswerTable table(capacity);
+    for (int n = 1; n <= capacity; ++n)
+        std::memset(&table.entry(n), 'm', AnswerRecordLength);
+
+    bool failed = false;
+    qint64 read = -1;
+    try {
+        read = ReadAnswerFile(path, table);
+    } catch (const storage::Error &) {
+        failed = true;
+    }
+    require(failed == (records > capacity));
+    if (!failed)
+        require(read == records);
+
+    const qint64 filled = std::min<qint64>(records, capacity);
+    for (int n = 1; n <= capacity; ++n) {
+        const char *want = n <= filled ? contents + (n - 1) * static_cast<qint64>(AnswerRecordLength) : nullptr;
+        if (want)
+            require(std::memcmp(&table.entry(n), want, AnswerRecordLength) == 0);
+        else
+            require(std::all_of(reinterpret_cast<const char *>(&table.entry(n)),
+                                reinterpret_cast<const char *>(&table.entry(n)) + AnswerRecordLength,
+                                [](char c) { return c == 'm'; }));
+    }
+
+    for (int k = 1; k <= AnswerCount; ++k) {
+        const QString answer = AnswerText(table, k);
+        require(answer.size() <= static_cast<qsizetype>(Field7Width));
+        require(!answer.contains(QChar(0)));
+        require(answer.isEmpty() || (answer.front() != u' ' && answer.back() != u' '));
+    }
+
+    // The file is only read.
+    require(fuzzsupport::readScratch(path) == QByteArray(contents, static_cast<qsizetype>(fileLength)));
+    return 0;
+}
