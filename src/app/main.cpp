@@ -10,6 +10,7 @@
 #include "shell/handlers.h"
 #include "shell/help_window.h"
 #include "shell/quick_start.h"
+#include "shell/single_instance.h"
 #include "shell/windows.h"
 
 #include <QApplication>
@@ -40,6 +41,18 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vontrel"));
     QApplication::setApplicationVersion(QStringLiteral(VONTREL_VERSION));
+
+    // A second start brings the running copy forward and ends: while a deletion awaits its
+    // answer the main window is closed, and the question comes forward instead.
+    shell::SingleInstance instance;
+    if (!instance.claim())
+        return 0;
+    QObject::connect(&instance, &shell::SingleInstance::activated, &app, [] {
+        using namespace catalogue::WindowName;
+        const char *front = shell::findWindow(QString::fromLatin1(DeleteConfirmation)) ? DeleteConfirmation : Main;
+        shell::orReportAndEnd([front] { shell::bringToFront(QString::fromLatin1(front)); });
+    });
+
     // The program ends when its last window of any kind closes, tool windows included.
     QApplication::setQuitOnLastWindowClosed(false);
     // The desktop's menu entry and icon belong to the program's windows.
