@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -663,11 +664,19 @@ private slots:
         QString title, folder;
         QStringList filters, shown;
         QFileDialog::FileMode mode = QFileDialog::AnyFile;
-        // Acts on the dialog once it is up; gives up (cancelling) rather than leave it open.
+        // Acts on the dialog once it is up, or after five seconds whatever it lists. The dialog
+        // lives until its exec() returns, so one that is still there was answered before its
+        // event loop ran: it is answered again until it is gone.
         QTimer poll;
         QElapsedTimer waited;
         waited.start();
+        QPointer<QFileDialog> answered;
         poll.callOnTimeout([&] {
+            if (answered) {
+                static_cast<QDialog *>(answered.data())
+                    ->done(accept ? QDialog::Accepted : QDialog::Rejected);
+                return;
+            }
             QFileDialog *dialog = nullptr;
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (auto *d = qobject_cast<QFileDialog *>(top); d && d->isVisible())
@@ -676,15 +685,16 @@ private slots:
             const bool listedAll = view && view->model()->rowCount(view->rootIndex()) >= 2;
             if (!dialog || (!listedAll && waited.elapsed() < 5000))
                 return;
-            poll.stop();
             title = dialog->windowTitle();
             folder = dialog->directory().absolutePath();
             filters = dialog->nameFilters();
             mode = dialog->fileMode();
             for (int i = 0; listedAll && i < view->model()->rowCount(view->rootIndex()); ++i)
                 shown << view->model()->index(i, 0, view->rootIndex()).data().toString();
+            answered = dialog;
             if (accept) {
-                dialog->selectFile(start + "/A.QZD2");
+                // Typed as the user would: selectFile() leaves the box alone while it has focus.
+                dialog->findChild<QLineEdit *>("fileNameEdit")->setText("A.QZD2");
                 static_cast<QDialog *>(dialog)->accept();
             } else {
                 dialog->reject();
