@@ -55,7 +55,7 @@ private:
     void fillFileList();
     void chooseFile(const QListWidgetItem *item);
 
-    const FolderEdition &m_edition;
+    FolderEdition m_edition;
     QListWidget *m_files = nullptr;
     const QListWidgetItem *m_selectedAtPress = nullptr;
 };
