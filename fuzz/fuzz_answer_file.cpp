@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace imports;
 using fuzzsupport::require;
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     // The capacities of the import windows, and small ones so that overfull files stay short.
     const int pick = data[0];
-    const int capacity = pick < 64 ? BaseCapacity : pick < 128 ? VennelCapacity : pick % 40;
+    const int capacity = pick < 32 ? BaseCapacity : pick < 64 ? VennelCapacity : pick % 40;
     const char *contents = reinterpret_cast<const char *>(data + 1);
     const std::size_t fileLength = size - 1;
     const auto records = static_cast<qint64>(fileLength / AnswerRecordLength);
@@ -26,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString path = fuzzsupport::writeScratch("answers", data + 1, fileLength);
 
     // Entries hold a mark, to see which ones the read left alone.
+    static const std::vector<char> mark(AnswerRecordLength, 'm');
     AnswerTable table(capacity);
     for (int n = 1; n <= capacity; ++n)
-        std::memset(&table.entry(n), 'm', AnswerRecordLength);
+        std::memcpy(&table.entry(n), mark.data(), AnswerRecordLength);
 
     bool failed = false;
     qint64 read = -1;
@@ -43,13 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const qint64 filled = std::min<qint64>(records, capacity);
     for (int n = 1; n <= capacity; ++n) {
-        const char *want = n <= filled ? contents + (n - 1) * static_cast<qint64>(AnswerRecordLength) : nullptr;
-        if (want)
-            require(std::memcmp(&table.entry(n), want, AnswerRecordLength) == 0);
-        else
-            require(std::all_of(reinterpret_cast<const char *>(&table.entry(n)),
-                                reinterpret_cast<const char *>(&table.entry(n)) + AnswerRecordLength,
-                                [](char c) { return c == 'm'; }));
+        const char *want = n <= filled ? contents + (n - 1) * static_cast<qint64>(AnswerRecordLength) : mark.data();
+        require(std::memcmp(&table.entry(n), want, AnswerRecordLength) == 0);
     }
 
     for (int k = 1; k <= AnswerCount; ++k) {
