@@ -92,8 +92,18 @@ private slots:
         sandbox.reset();
     }
 
+    void laterStartAsksTheRunningCopy_data()
+    {
+        QTest::addColumn<bool>("staleGuard");
+        QTest::newRow("first start") << false;
+        QTest::newRow("after a crashed copy") << true; // its guard never blocks
+    }
+
     void laterStartAsksTheRunningCopy()
     {
+        QFETCH(bool, staleGuard);
+        if (staleGuard)
+            leaveStaleGuard(runtime());
         SingleInstance first;
         QVERIFY(first.claim());
         QSignalSpy asked(&first, &SingleInstance::activated);
@@ -115,17 +125,6 @@ private slots:
         }
         SingleInstance next;
         QVERIFY(next.claim());
-    }
-
-    void staleGuardNeverBlocks()
-    {
-        leaveStaleGuard(runtime());
-        SingleInstance first;
-        QVERIFY(first.claim());
-        QSignalSpy asked(&first, &SingleInstance::activated);
-        SingleInstance second;
-        QVERIFY(!second.claim());
-        QTRY_COMPARE(asked.count(), 1);
     }
 
     void bringToFrontOpensOrRestores()
