@@ -1,17 +1,68 @@
 #include "app/startup.h"
 
+#include "catalogue/delete_confirmation.h"
+#include "catalogue/editor.h"
 #include "catalogue/main_window.h"
 #include "catalogue/window_names.h"
+#include "import/import_windows.h"
+#include "shell/about_window.h"
+#include "shell/artwork.h"
+#include "shell/chrome.h"
 #include "shell/handlers.h"
+#include "shell/help_window.h"
 #include "shell/quick_start.h"
+#include "shell/single_instance.h"
 #include "shell/windows.h"
+
+#include <QApplication>
+#include <QTimer>
 
 namespace app {
 
+namespace {
+
+void registerWindows()
+{
+    using namespace catalogue;
+    shell::registerWindow(QString::fromLatin1(WindowName::Main), [] { return new Form1; });
+    shell::registerWindow(QString::fromLatin1(WindowName::Editor), [] { return new Form2; });
+    shell::registerWindow(QString::fromLatin1(WindowName::DeleteConfirmation), [] { return new Form3; });
+    shell::registerWindow(QString::fromLatin1(shell::Help1::Name), [] { return new shell::Help1; });
+    shell::registerWindow(QString::fromLatin1(shell::frmAbout::Name), [] { return new shell::frmAbout; });
+    shell::registerWindow(QString::fromLatin1(shell::Start::Name), [] { return new shell::Start; });
+    imports::registerImportWindows();
+}
+
+} // namespace
+
+int runProgram(QApplication &application)
+{
+    // A second start brings the running copy forward and ends: while a deletion awaits its
+    // answer the main window is closed, and the question comes forward instead.
+    shell::SingleInstance instance;
+    if (!instance.claim())
+        return 0;
+    QObject::connect(&instance, &shell::SingleInstance::activated, &application, [] {
+        using namespace catalogue::WindowName;
+        const char *front = shell::findWindow(QString::fromLatin1(DeleteConfirmation)) ? DeleteConfirmation : Main;
+        shell::orReportAndEnd([front] { shell::bringToFront(QString::fromLatin1(front)); });
+    });
+
+    // The program ends when its last window of any kind closes, tool windows included.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The desktop's menu entry and icon belong to the program's windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vontrel"));
+    QApplication::setWindowIcon(shell::Artwork::mainWindowIcon());
+    shell::substituteDesignFonts();
+    registerWindows();
+
+    QTimer::singleShot(0, &application, [] { shell::orReportAndEnd([] { openFirstWindows(); }); });
+    return QApplication::exec();
+}
+
 void openFirstWindows()
 {
-    auto *main =
-        shell::openWindow<catalogue::Form1>(QString::fromLatin1(catalogue::WindowName::Main));
+    auto *main = shell::openWindow<catalogue::Form1>(QString::fromLatin1(catalogue::WindowName::Main));
     // The quick start is an offer: whatever keeps it from opening leaves the program as it is.
     if (main && main->ranFirstUseSetUp())
         shell::silently([main] { shell::openQuickStartBeside(main); });
