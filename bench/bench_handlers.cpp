@@ -1,7 +1,8 @@
 // How long the catalogue's handlers take on the real windows (offscreen): a title click, an
 // add's Continue with its flush to disk, a compaction and a confirmed deletion. Each runs 100
-// times; the flush of one record (pwrite + fsync of the same file) is measured beside the
-// Continue so that the handler's own time can be told apart from the disk's.
+// times. The flush of one record (pwrite + fsync of the same file) is measured beside the
+// Continue; run with TMPDIR on a tmpfs, where a flush costs nothing, the figures are the
+// handlers' own time.
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/editor.h"
 #include "catalogue/main_window.h"

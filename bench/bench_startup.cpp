@@ -1,6 +1,6 @@
 // Time from process start to the first painted frame, for the program and for a bare Qt Widgets
-// window of the same size started the same way, in alternating runs; and the resident memory of
-// each at that moment.
+// window of the same size started the same way (empty, and with one line of text, which brings in
+// the font system), in alternating runs; and the resident memory of each at that moment.
 //
 //   bench_startup <probe> [runs]
 #include <algorithm>
@@ -74,26 +74,29 @@ int main(int argc, char **argv)
         return 2;
     }
     const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
-    std::vector<double> bareMs, progMs, bareRss, progRss;
+    const char *modes[] = {"bare", "bare-text", "vontrel"};
+    std::vector<double> ms[3], rss[3];
     for (int i = 0; i < runs; ++i) {
-        Run bare{}, prog{};
-        if (!runOnce(argv[1], "bare", bare) || !runOnce(argv[1], "vontrel", prog)) {
-            std::fprintf(stderr, "a probe did not report its first frame\n");
-            return 1;
+        for (int m = 0; m < 3; ++m) {
+            Run run{};
+            if (!runOnce(argv[1], modes[m], run)) {
+                std::fprintf(stderr, "the %s probe did not report its first frame\n", modes[m]);
+                return 1;
+            }
+            ms[m].push_back(run.ms);
+            rss[m].push_back(double(run.rssKiB));
         }
-        bareMs.push_back(bare.ms);
-        progMs.push_back(prog.ms);
-        bareRss.push_back(double(bare.rssKiB));
-        progRss.push_back(double(prog.rssKiB));
     }
-    const double bareMin = *std::min_element(bareMs.begin(), bareMs.end());
-    const double progMin = *std::min_element(progMs.begin(), progMs.end());
-    std::printf("%-28s %10s %10s %8s\n", "start to first frame", "bare", "Vontrel", "ratio");
-    std::printf("%-28s %8.1f ms %7.1f ms %8.2f\n", "  min", bareMin, progMin, progMin / bareMin);
-    std::printf("%-28s %8.1f ms %7.1f ms %8.2f\n", "  median", median(bareMs), median(progMs),
-                median(progMs) / median(bareMs));
-    std::printf("%-28s %7.0f KiB %6.0f KiB %8.2f\n", "resident memory (median)", median(bareRss),
-                median(progRss), median(progRss) / median(bareRss));
-    std::printf("(%d alternating runs each)\n", runs);
+    const auto min = [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); };
+    std::printf("%-26s %11s %11s %11s %9s %9s\n", "", "bare", "bare+text", "Vontrel", "/bare", "/text");
+    std::printf("%-26s %8.1f ms %8.1f ms %8.1f ms %9.2f %9.2f\n", "first frame, min", min(ms[0]),
+                min(ms[1]), min(ms[2]), min(ms[2]) / min(ms[0]), min(ms[2]) / min(ms[1]));
+    std::printf("%-26s %8.1f ms %8.1f ms %8.1f ms %9.2f %9.2f\n", "first frame, median",
+                median(ms[0]), median(ms[1]), median(ms[2]), median(ms[2]) / median(ms[0]),
+                median(ms[2]) / median(ms[1]));
+    std::printf("%-26s %7.0f KiB %7.0f KiB %7.0f KiB %9.2f %9.2f\n", "resident memory, median",
+                median(rss[0]), median(rss[1]), median(rss[2]), median(rss[2]) / median(rss[0]),
+                median(rss[2]) / median(rss[1]));
+    std::printf("(%d alternating runs of each)\n", runs);
     return 0;
 }

@@ -1,10 +1,11 @@
-// Starts either the program as its main() does, or a bare Qt Widgets window of the main
-// window's size, and reports on standard output the moment the first window has painted its
+// Starts either the program as its main() does ("vontrel"), or a bare Qt Widgets window of the
+// main window's size, empty ("bare") or with one line of text ("bare-text"), and reports on standard output the moment the first window has painted its
 // first frame, with the resident memory at that moment; then it ends.
 #include "app/startup.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -51,13 +52,17 @@ private:
 
 int main(int argc, char *argv[])
 {
-    const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+    const char *mode = argc > 1 ? argv[1] : "vontrel";
+    const bool bare = std::strcmp(mode, "bare") == 0 || std::strcmp(mode, "bare-text") == 0;
     QApplication app(argc, argv);
     FirstFrame probe;
     app.installEventFilter(&probe);
     if (bare) {
         QWidget window;
         window.setFixedSize(545, 361);
+        // One line of text brings in the font system, which every window with text needs.
+        if (std::strcmp(mode, "bare-text") == 0)
+            (new QLabel(QStringLiteral("Vontrel"), &window))->move(10, 10);
         window.show();
         return QApplication::exec();
     }
