@@ -33,14 +33,6 @@ std::vector<Row> named(const QStringList &names)
     return out;
 }
 
-QStringList titles(Form1 *w)
-{
-    QStringList out;
-    for (int n = 1; n <= 15; ++n)
-        out << w->titleLabel(n)->caption();
-    return out;
-}
-
 QStringList padded(QStringList names)
 {
     while (names.size() < 15)

@@ -19,15 +19,6 @@ using catalogue::Form2;
 
 namespace {
 
-std::vector<Row> rows(int count)
-{
-    std::vector<Row> out;
-    for (int i = 1; i <= count; ++i)
-        out.push_back({QStringLiteral("Name %1").arg(i), QStringLiteral("E%1").arg(i),
-                       QStringLiteral("v%1").arg(i), QStringLiteral("d%1").arg(i)});
-    return out;
-}
-
 void fill(Form2 *editor, const Row &row)
 {
     child<QLineEdit>(editor, "Text1")->setText(row.name);
@@ -64,7 +55,7 @@ private slots:
 
     void addWritesAtTheNextFreeSlot()
     {
-        sandbox->writeCatalogue(rows(2));
+        sandbox->writeCatalogue(numberedRows(2));
         Form1 *w = main();
         Form2 *e = openEditor();
         QVERIFY(!e->inEditMode());
@@ -74,7 +65,7 @@ private slots:
         settle();
 
         QVERIFY(!editor());
-        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows(2)) + recordBytes(entry));
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(numberedRows(2)) + recordBytes(entry));
         QCOMPARE(w->titleLabel(3)->caption(), QStringLiteral("Speed"));
         QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("4"));
         QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("3"));
@@ -93,7 +84,7 @@ private slots:
 
     void editWritesBackOverTheSelectedRecord()
     {
-        sandbox->writeCatalogue(rows(6));
+        sandbox->writeCatalogue(numberedRows(6));
         Form1 *w = main();
         click(w, "lbl5");
         click(w, "Label3");
@@ -108,7 +99,7 @@ private slots:
         QCOMPARE(e->LastRecord, 5); // read before the closed dialog is discarded
         settle();
 
-        std::vector<Row> expected = rows(6);
+        std::vector<Row> expected = numberedRows(6);
         expected[4].description = QStringLiteral("changed");
         QCOMPARE(sandbox->dataBytes(), catalogueBytes(expected));
         QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("7"));
@@ -166,7 +157,7 @@ private slots:
 
     void fullCatalogueWritesNothing()
     {
-        sandbox->writeCatalogue(rows(15));
+        sandbox->writeCatalogue(numberedRows(15));
         Form1 *w = main();
         // The import windows open the editor without New's check.
         Form2 *e = shell::openWindow<Form2>(QStringLiteral("Form2"));
@@ -174,27 +165,27 @@ private slots:
         click(e, "cont1");
         settle();
         QVERIFY(editor());
-        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows(15)));
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(numberedRows(15)));
         QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("16"));
         QCOMPARE(w->titleLabel(15)->caption(), QStringLiteral("Name 15"));
     }
 
     void editWithNothingSelectedWritesNothing()
     {
-        sandbox->writeCatalogue(rows(2));
+        sandbox->writeCatalogue(numberedRows(2));
         Form1 *w = main();
         child<QLineEdit>(w, "bormula")->setText(QStringLiteral("typed"));
         click(w, "Label3");
         click(editor(), "cont2");
         settle();
         QVERIFY(editor());
-        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows(2)));
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(numberedRows(2)));
         QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("0"));
     }
 
     void newKeepsAnOpenEditDialog()
     {
-        sandbox->writeCatalogue(rows(2));
+        sandbox->writeCatalogue(numberedRows(2));
         Form1 *w = main();
         click(w, "lbl2");
         click(w, "Label3");
@@ -210,7 +201,7 @@ private slots:
 
     void cancelChangesNothingAndReopensFresh()
     {
-        sandbox->writeCatalogue(rows(2));
+        sandbox->writeCatalogue(numberedRows(2));
         Form1 *w = main();
         click(w, "lbl1");
         click(w, "Label3");
@@ -218,7 +209,7 @@ private slots:
         click(editor(), "closeme");
         settle();
         QVERIFY(!editor());
-        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows(2)));
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(numberedRows(2)));
         QCOMPARE(w->shownName(), QStringLiteral("Name 1"));
         QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("3"));
         QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("1"));
@@ -232,7 +223,7 @@ private slots:
     void addNeverOverwritesATitledRecord()
     {
         // Record 2 was saved with an empty name below titled records: the load counts it free.
-        std::vector<Row> catalogue = rows(4);
+        std::vector<Row> catalogue = numberedRows(4);
         catalogue[1].name.clear();
         sandbox->writeCatalogue(catalogue);
         Form1 *w = main();
@@ -257,7 +248,7 @@ private slots:
 
     void failedWriteLeavesDataFileAndKeepsDialog()
     {
-        sandbox->writeCatalogue(rows(2));
+        sandbox->writeCatalogue(numberedRows(2));
         Form1 *w = main();
         Form2 *e = openEditor();
         fill(e, {"lost?", "x", "", ""});
@@ -269,7 +260,7 @@ private slots:
         qputenv("HOME", home);
         qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox->localAppData()));
         QVERIFY(editor());
-        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows(2)));
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(numberedRows(2)));
         QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("0"));
         QVERIFY(sandbox->messages.isEmpty());
     }
@@ -292,7 +283,7 @@ private slots:
 
     void keyboard()
     {
-        sandbox->writeCatalogue(rows(1));
+        sandbox->writeCatalogue(numberedRows(1));
         Form2 *e = openEditor();
         QCOMPARE(tabChain(child(e, "Text1")), QStringList({"Text1", "Text2", "Text3", "Text6"}));
         fill(e, {"kb", "k", "", ""});
@@ -301,7 +292,7 @@ private slots:
         QTest::keyClick(e, Qt::Key_Return, Qt::ControlModifier);
         settle();
         QVERIFY(!editor());
-        QCOMPARE(sandbox->dataBytes(), catalogueBytes({rows(1)[0], {"kb", "k", "", ""}}));
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes({numberedRows(1)[0], {"kb", "k", "", ""}}));
 
         e = openEditor();
         e->activateWindow();

@@ -18,23 +18,6 @@ using catalogue::Form1;
 
 namespace {
 
-std::vector<Row> rows(int count)
-{
-    std::vector<Row> out;
-    for (int i = 1; i <= count; ++i)
-        out.push_back({QStringLiteral("Name %1").arg(i), QStringLiteral("E%1").arg(i),
-                       QStringLiteral("v%1").arg(i), QStringLiteral("d%1").arg(i)});
-    return out;
-}
-
-QStringList titles(Form1 *w)
-{
-    QStringList out;
-    for (int n = 1; n <= 15; ++n)
-        out << w->titleLabel(n)->caption();
-    return out;
-}
-
 } // namespace
 
 class TestMainWindow : public QObject
@@ -71,15 +54,15 @@ private slots:
         QStringList three = {"Name 1", "Name 2", "Name 3"};
         three += QStringList(12, QString());
         QTest::newRow("empty") << QByteArray() << QStringList(15, QString()) << "1";
-        QTest::newRow("three records") << catalogueBytes(rows(3)) << three << "4";
+        QTest::newRow("three records") << catalogueBytes(numberedRows(3)) << three << "4";
 
         QStringList fifteen;
         for (int i = 1; i <= 15; ++i)
             fifteen << QStringLiteral("Name %1").arg(i);
-        QTest::newRow("full") << catalogueBytes(rows(15)) << fifteen << "16";
-        QTest::newRow("more than fifteen") << catalogueBytes(rows(17)) << fifteen << "16";
+        QTest::newRow("full") << catalogueBytes(numberedRows(15)) << fifteen << "16";
+        QTest::newRow("more than fifteen") << catalogueBytes(numberedRows(17)) << fifteen << "16";
 
-        std::vector<Row> gap = rows(15);
+        std::vector<Row> gap = numberedRows(15);
         gap[8].name = QStringLiteral("     ");
         QStringList gapTitles = fifteen;
         gapTitles[8] = QString();
@@ -87,9 +70,9 @@ private slots:
 
         QStringList two = {"Name 1", "Name 2"};
         two += QStringList(13, QString());
-        QTest::newRow("500 bytes") << catalogueBytes(rows(3)).left(500) << two << "3";
+        QTest::newRow("500 bytes") << catalogueBytes(numberedRows(3)).left(500) << two << "3";
 
-        QByteArray zeroName = catalogueBytes(rows(2));
+        QByteArray zeroName = catalogueBytes(numberedRows(2));
         zeroName.replace(0, 50, QByteArray(50, '\0'));
         QStringList zeroTitles = {QString(), "Name 2"};
         zeroTitles += QStringList(13, QString());
@@ -137,7 +120,7 @@ private slots:
 
     void clickOnEmptySlotSelectsIt()
     {
-        sandbox->writeCatalogue(rows(3));
+        sandbox->writeCatalogue(numberedRows(3));
         Form1 *w = openMain();
         click(w, "lbl1");
         click(w, "lbl4");
@@ -147,12 +130,12 @@ private slots:
         QCOMPARE(w->shownEquation(), QString());
         QCOMPARE(w->shownVariables(), QString());
         QCOMPARE(w->shownDescription(), QString());
-        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows(3)));
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(numberedRows(3)));
     }
 
     void titleClickFailureIsReportedAndEnds()
     {
-        sandbox->writeCatalogue(rows(1));
+        sandbox->writeCatalogue(numberedRows(1));
         Form1 *w = openMain();
         QDir(sandbox->dataFolder()).removeRecursively();
         click(w, "lbl1");
@@ -195,7 +178,7 @@ private slots:
     {
         QFETCH(int, emptySlot);
         QFETCH(bool, refused);
-        std::vector<Row> catalogue = rows(15);
+        std::vector<Row> catalogue = numberedRows(15);
         if (emptySlot)
             catalogue[emptySlot - 1].name.clear();
         sandbox->writeCatalogue(catalogue);
@@ -207,7 +190,7 @@ private slots:
 
     void editNeedsAnEquation()
     {
-        sandbox->writeCatalogue(rows(2));
+        sandbox->writeCatalogue(numberedRows(2));
         Form1 *w = openMain();
         click(w, "Label3");
         QCOMPARE(sandbox->messages, QStringList{"Choose an equation to edit"});
@@ -225,7 +208,7 @@ private slots:
 
     void handPointerOverTitlesWithText()
     {
-        sandbox->writeCatalogue(rows(2));
+        sandbox->writeCatalogue(numberedRows(2));
         Form1 *w = openMain();
         QCOMPARE(w->titleLabel(1)->cursor().shape(), Qt::PointingHandCursor);
         QVERIFY(!w->titleLabel(3)->testAttribute(Qt::WA_SetCursor));
@@ -251,12 +234,12 @@ private slots:
 
     void reopeningStartsFromTheDataFile()
     {
-        sandbox->writeCatalogue(rows(2));
+        sandbox->writeCatalogue(numberedRows(2));
         Form1 *w = openMain();
         click(w, "lbl2");
         w->close();
         settle();
-        sandbox->writeCatalogue(rows(1));
+        sandbox->writeCatalogue(numberedRows(1));
         w = openMain();
         QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("0"));
         QCOMPARE(w->titleLabel(2)->caption(), QString());

@@ -6,6 +6,7 @@
 #include "catalogue/window_names.h"
 #include "import/import_windows.h"
 #include "shell/about_window.h"
+#include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/help_window.h"
 #include "shell/message_box.h"
@@ -87,6 +88,23 @@ QByteArray recordBytes(const Row &row)
     const auto r = storage::EquationRecord::fromTexts(row.name, row.equation, row.variables,
                                                       row.description);
     return QByteArray(reinterpret_cast<const char *>(&r), sizeof r);
+}
+
+std::vector<Row> numberedRows(int count)
+{
+    std::vector<Row> out;
+    for (int i = 1; i <= count; ++i)
+        out.push_back({QStringLiteral("Name %1").arg(i), QStringLiteral("E%1").arg(i),
+                       QStringLiteral("v%1").arg(i), QStringLiteral("d%1").arg(i)});
+    return out;
+}
+
+QStringList titles(const catalogue::Form1 *main)
+{
+    QStringList out;
+    for (int n = 1; n <= catalogue::SlotCount; ++n)
+        out << main->titleLabel(n)->caption();
+    return out;
 }
 
 QByteArray catalogueBytes(const std::vector<Row> &rows)

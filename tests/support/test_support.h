@@ -12,6 +12,10 @@
 
 // What every test of the program shares: its own special folders, the seams that stand in for
 // message boxes and the end of the program, and small readers and writers of the data files.
+namespace catalogue {
+class Form1;
+}
+
 namespace testsupport {
 
 // One entry as readable text, for building data files.
@@ -51,6 +55,10 @@ private:
 };
 
 QByteArray recordBytes(const Row &row);
+// Entries "Name 1", "E1", "v1", "d1" to "Name <count>" ...
+std::vector<Row> numberedRows(int count);
+// The captions of the main window's 15 title slots.
+QStringList titles(const catalogue::Form1 *main);
 QByteArray catalogueBytes(const std::vector<Row> &rows);
 
 // Registers every window of the catalogue under its name (idempotent).
