@@ -23,12 +23,9 @@ Form3::Form3()
     auto *strip = new TitleStrip(this);
     place(strip, 0, 0, 4455, 375);
 
-    auto *question =
-        new QLabel(QStringLiteral("Are you sure you want to delete this record?"), this);
-    question->setObjectName(QStringLiteral("Label3"));
-    place(question, 240, 480, 4095, 495);
-    question->setFont(designFont(QStringLiteral("Arial"), 9.75));
-    question->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    designLabel(this, QStringLiteral("Label3"),
+                QStringLiteral("Are you sure you want to delete this record?"), 240, 480, 4095, 495,
+                designFont(QStringLiteral("Arial"), 9.75));
 
     auto *yes = new ClickLabel(this, QStringLiteral("Label1"), QStringLiteral("Delete"));
     place(yes, 720, 900, 1095, 345);

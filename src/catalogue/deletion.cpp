@@ -1,13 +1,8 @@
 #include "catalogue/deletion.h"
 
 #include "storage/equation_record.h"
-#include "storage/error.h"
 #include "storage/record_file.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <unistd.h>
 #include <vector>
 
 namespace catalogue {
@@ -31,9 +26,7 @@ void buildCompactedCatalogue(const QString &dataPath, const QString &scratchPath
     // The scratch file is made anew. Whatever lies in its place (the file of a cancelled
     // deletion, a read-only file, a pipe, a link to another file) is discarded, never written
     // through; a folder there fails the compaction.
-    const QByteArray scratchName = QFile::encodeName(scratchPath);
-    if (::unlink(scratchName.constData()) != 0 && errno != ENOENT)
-        throw storage::Error::fromErrno(errno, QStringLiteral("buildCompactedCatalogue"), scratchPath);
+    storage::removeFile(scratchPath);
     RecordFile scratch;
     scratch.open(scratchPath, storage::EquationRecordLength);
     for (qint64 i = 1; i <= static_cast<qint64>(records.size()); ++i) {

@@ -22,14 +22,13 @@ namespace {
 
 constexpr int kVariablesLimit = static_cast<int>(storage::VariablesWidth);
 
+// The dialog's captions each stand on one line.
 QLabel *caption(QWidget *parent, const char *name, const char *text, int l, int t, int w, int h,
                 double points = 9.75, int style = Plain)
 {
-    auto *label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    place(label, l, t, w, h);
-    label->setFont(designFont(QStringLiteral("Arial"), points, style));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel *label = designLabel(parent, QString::fromLatin1(name), QString::fromLatin1(text), l, t,
+                                w, h, designFont(QStringLiteral("Arial"), points, style));
+    label->setWordWrap(false);
     return label;
 }
 

@@ -184,7 +184,7 @@ TitleLabel *Form1::titleLabel(int n) const
 {
     auto *label = findChild<TitleLabel *>(QStringLiteral("lbl%1").arg(n));
     if (!label)
-        throw storage::Error(340, QStringLiteral("Form1"),
+        throw storage::Error(storage::ErrorNumber::ControlArrayElementMissing, QStringLiteral("Form1"),
                              QStringLiteral("Control array element '%1' doesn't exist").arg(n));
     return label;
 }

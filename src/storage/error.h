@@ -16,6 +16,7 @@ inline constexpr int DiskFull = 61;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int PathFileAccess = 75;
 inline constexpr int PathNotFound = 76;
+inline constexpr int ControlArrayElementMissing = 340;
 inline constexpr int ObjectUnloaded = 364;
 inline constexpr int FolderNotDetected = 513;
 } // namespace ErrorNumber

@@ -91,8 +91,7 @@ void RecordFile::open(const QString &path, std::size_t recordLength, Access acce
     m_written = false;
 
     const QByteArray name = nativePath(path);
-    // O_NONBLOCK keeps a named pipe from stalling the window thread; it is dropped again once
-    // the file is known to be a regular file.
+    // O_NONBLOCK keeps a named pipe from stalling the window thread (a regular file ignores it).
     const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     int fd = -1;
     bool created = false;
@@ -120,7 +119,6 @@ void RecordFile::open(const QString &path, std::size_t recordLength, Access acce
         ::close(fd);
         fail(err);
     }
-    // O_NONBLOCK stays set: it has no effect on a regular file.
     m_fd = fd;
     m_size = static_cast<qint64>(st.st_size);
     m_buffer.clear();
@@ -253,6 +251,12 @@ void replaceFile(const QString &from, const QString &to)
     if (::rename(src.constData(), nativePath(to).constData()) != 0)
         throw Error::fromErrno(errno, QStringLiteral("replaceFile"), to);
     syncFolderOf(to);
+}
+
+void removeFile(const QString &path)
+{
+    if (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT)
+        throw Error::fromErrno(errno, QStringLiteral("removeFile"), path);
 }
 
 bool folderHasOrdinaryFile(const QString &folder)

@@ -82,6 +82,10 @@ private:
 // afterwards.
 void replaceFile(const QString &from, const QString &to);
 
+// Removes whatever lies at `path` (a file, a link, a pipe; not a folder). Nothing there is no
+// error.
+void removeFile(const QString &path);
+
 // Whether the folder holds at least one ordinary file (not a hidden file, not a subfolder).
 bool folderHasOrdinaryFile(const QString &folder);
 
