@@ -1,10 +1,12 @@
 #include "catalogue/delete_confirmation.h"
 
 #include "catalogue/deletion.h"
+#include "catalogue/editor.h"
 #include "catalogue/window_names.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
+#include "shell/message_box.h"
 #include "storage/special_folder.h"
 
 #include <QShortcut>
@@ -12,6 +14,12 @@
 namespace catalogue {
 
 using namespace shell;
+
+namespace {
+const QString kChangedMeanwhile =
+    QStringLiteral("The catalogue was changed by another copy of the program while the deletion "
+                   "waited. Nothing was deleted.");
+} // namespace
 
 Form3::Form3()
     : Window(QString::fromLatin1(WindowName::DeleteConfirmation),
@@ -59,9 +67,17 @@ void Form3::answer(bool deleteRecord)
         return;
     m_answered = true;
     orReportAndEnd([&] {
-        if (deleteRecord)
-            confirmCompactedCatalogue(storage::ScratchFilePath(), storage::DataFilePath());
+        bool deleted = false;
+        if (deleteRecord) {
+            deleted = confirmCompactedCatalogue(storage::ScratchFilePath(), storage::DataFilePath(),
+                                                m_compaction);
+            if (!deleted)
+                showMessage(kChangedMeanwhile);
+        }
         openWindow(QString::fromLatin1(WindowName::Main));
+        // An open editor follows the entry it edits to its new slot.
+        if (auto *editor = findWindow<Form2>(QString::fromLatin1(WindowName::Editor)); editor && deleted)
+            editor->recordDeleted(static_cast<int>(m_compaction.selected));
         close();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/deletion.h"
 #include "shell/windows.h"
 
 namespace catalogue {
@@ -13,6 +14,9 @@ class Form3 : public shell::Window
 public:
     Form3();
 
+    // What the compaction that opened this question saw.
+    void setCompaction(const Compaction &compaction) { m_compaction = compaction; }
+
     void confirm();
     void cancel();
 
@@ -22,6 +26,7 @@ protected:
 private:
     void answer(bool deleteRecord);
     bool m_answered = false;
+    Compaction m_compaction;
 };
 
 } // namespace catalogue

@@ -1,12 +1,14 @@
 #include "catalogue/editor.h"
 
+#include "catalogue/catalogue_file.h"
 #include "catalogue/main_window.h"
 #include "catalogue/window_names.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
+#include "shell/message_box.h"
+#include "storage/error.h"
 #include "storage/number_text.h"
-#include "storage/record_file.h"
 #include "storage/special_folder.h"
 
 #include <QLineEdit>
@@ -21,6 +23,28 @@ using storage::EquationRecord;
 namespace {
 
 constexpr int kVariablesLimit = static_cast<int>(storage::VariablesWidth);
+
+const QString kNameNeeded = QStringLiteral("Name your equation before you continue.");
+const QString kFull = QStringLiteral("Database is full. Delete a record to add new.");
+const QString kNotSaved = QStringLiteral("The entry was not saved.\n\nError %1: %2");
+const QString kEditedEntryGone =
+    QStringLiteral("The entry you are editing was deleted or changed since you began. Add it as a "
+                   "new entry?");
+const QString kCannotStore =
+    QStringLiteral("The catalogue cannot hold these characters: %1\nThey would be saved as \"?\".");
+const QString kNote = QStringLiteral("Saved as \"?\": %1");
+
+// The characters one by one, so that a combining or narrow one can be told apart.
+QString spacedOut(const QString &characters)
+{
+    QStringList each;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const bool pair = characters.at(i).isHighSurrogate() && i + 1 < characters.size();
+        each << characters.mid(i, pair ? 2 : 1);
+        i += pair ? 1 : 0;
+    }
+    return each.join(u' ');
+}
 
 // The dialog's captions each stand on one line.
 QLabel *caption(QWidget *parent, const char *name, const char *text, int l, int t, int w, int h,
@@ -69,14 +93,17 @@ void Form2::buildDesign()
     caption(this, "Label1", "Name your equation:", 360, 780, 2175, 375);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Text1"));
+    acceptOneLineText(m_name);
     place(m_name, 2640, 720, 2175, 375);
     caption(this, "Label4", "Enter equation:", 360, 1320, 1575, 375);
     m_equation = new QLineEdit(this);
     m_equation->setObjectName(QStringLiteral("Text2"));
+    acceptOneLineText(m_equation);
     place(m_equation, 2640, 1320, 4575, 375);
     caption(this, "Label6", "Describe your equation:", 360, 1800, 2055, 375);
     m_description = new QLineEdit(this);
     m_description->setObjectName(QStringLiteral("Text6"));
+    acceptOneLineText(m_description);
     place(m_description, 2640, 1800, 3615, 375);
 
     styleFrameLabel(caption(this, "Label3", "", 120, 2520, 7215, 2175));
@@ -89,6 +116,14 @@ void Form2::buildDesign()
     example(this, "sample", "r = radius\nt = time\nd = distance\nF = force\n", 4680, 1095);
     example(this, "Text4", "radius: inches\ntime: seconds\ndistance: inches\nForce: Newton\n",
             6000, 1215);
+
+    // Between the two frames: which characters the catalogue cannot hold, while there are any.
+    m_note = caption(this, "charNote", "", 360, 2295, 6975, 225, 8.25);
+    setTextColour(m_note, Palette::DarkRed);
+    m_note->setTextFormat(Qt::PlainText);
+    for (QLineEdit *box : {m_name, m_equation, m_description})
+        connect(box, &QLineEdit::textChanged, this, &Form2::updateCharacterNote);
+    connect(m_variables, &QPlainTextEdit::textChanged, this, &Form2::updateCharacterNote);
 
     m_retrieve = new ClickLabel(this, QStringLiteral("retrieve"), QStringLiteral("Retrieve"));
     place(m_retrieve, 240, 4920, 1215, 345);
@@ -143,9 +178,12 @@ void Form2::buildDesign()
 
 bool Form2::inEditMode() const { return !m_cont2->isHidden(); }
 
-void Form2::enterEditMode(const QString &name, const QString &equation, const QString &variables,
+void Form2::enterEditMode(int slot, const EquationRecord &original, const QString &name,
+                          const QString &equation, const QString &variables,
                           const QString &description)
 {
+    m_editSlot = slot;
+    m_original = original;
     m_cont1->hide();
     m_cont2->show();
     m_cont2->move(px(4560), m_cont2->y());
@@ -172,39 +210,79 @@ void Form2::store(bool adding)
             confirmation->activateWindow();
             return;
         }
-        auto *main = findWindow<Form1>(QString::fromLatin1(WindowName::Main));
-        if (!main) // closed by the user: the catalogue's state comes from the data file again
-            main = openWindow<Form1>(QString::fromLatin1(WindowName::Main));
-
         const QString name = m_name->text();
         const QString equation = m_equation->text();
-        const QString variables = m_variables->toPlainText();
+        const QString variables = plainTextOf(m_variables);
         const QString description = m_description->text();
-
-        int slot = storage::leadingWholeNumber(adding ? main->nextFreeSlotBox()->text()
-                                                      : main->selectedRecordBox()->text());
-        // An entry is never added over a record whose title has text: the next slot with an
-        // empty title above it takes the entry.
-        while (adding && slot >= 1 && slot <= SlotCount && !main->titleLabel(slot)->caption().isEmpty())
-            ++slot;
-
-        main->showEntry(name, equation, variables, description);
-        main->titleLabel(slot)->setCaption(name);
-        if (adding)
-            main->nextFreeSlotBox()->setText(storage::wholeNumberText(slot + 1));
+        if (name.trimmed().isEmpty()) { // an entry without a title could never be found again
+            showMessage(kNameNeeded);
+            m_name->setFocus();
+            return;
+        }
+        const QString lost = storage::unstorableCharacters(name + equation + variables + description);
+        if (!lost.isEmpty() && !askQuestion(kCannotStore.arg(spacedOut(lost)),
+                                            QStringLiteral("Save with ?"), QStringLiteral("Go back")))
+            return;
+        if (!adding && m_editSlot == 0)
+            return; // nothing is selected: there is no record to write back
 
         const EquationRecord record = EquationRecord::fromTexts(name, equation, variables, description);
-        storage::RecordFile file;
-        file.open(storage::DataFilePath(), storage::EquationRecordLength);
-        LastRecord = slot;
-        file.writeRecord(LastRecord, record);
-        file.close();
-
-        if (adding)
-            main->selectedRecordBox()->setText(storage::wholeNumberText(
-                storage::leadingWholeNumber(main->nextFreeSlotBox()->text()) - 1));
+        auto *main = findWindow<Form1>(QString::fromLatin1(WindowName::Main));
+        try {
+            if (!main) // closed by the user: the catalogue's state comes from the data file again
+                main = openWindow<Form1>(QString::fromLatin1(WindowName::Main));
+            int slot = 0;
+            if (!adding && !storeEdit(record)) {
+                if (!askQuestion(kEditedEntryGone, QStringLiteral("Add"), QStringLiteral("Go back")))
+                    return;
+                adding = true;
+            }
+            slot = adding ? storeAdd(record, main) : m_editSlot;
+            if (slot == 0)
+                return;
+            LastRecord = slot;
+            main->entryStored(slot, record, name, equation, variables, description);
+        } catch (const storage::Error &e) {
+            // The user was promised that data saves: a save that did not happen is said so.
+            showMessage(kNotSaved.arg(e.number()).arg(e.description()));
+            return;
+        }
         close();
     });
+}
+
+bool Form2::storeEdit(const EquationRecord &record)
+{
+    if (m_editSlot < 1)
+        return false;
+    LastRecord = m_editSlot;
+    return writeEntryOver(m_editSlot, m_original, record);
+}
+
+int Form2::storeAdd(const EquationRecord &record, Form1 *main)
+{
+    Catalogue onDisk;
+    const int slot = catalogue::addEntry(record, onDisk);
+    main->showCatalogue(onDisk); // the titles as the file holds them, whoever wrote it
+    if (slot == 0)
+        showMessage(kFull);
+    return slot;
+}
+
+void Form2::recordDeleted(int slot)
+{
+    if (m_editSlot == slot)
+        m_editSlot = Deleted;
+    else if (m_editSlot > slot)
+        --m_editSlot;
+}
+
+void Form2::updateCharacterNote()
+{
+    const QString lost = storage::unstorableCharacters(m_name->text() + m_equation->text() +
+                                                       plainTextOf(m_variables) +
+                                                       m_description->text());
+    m_note->setText(lost.isEmpty() ? QString() : kNote.arg(spacedOut(lost)));
 }
 
 void Form2::setChoicesVisible(bool visible)

@@ -2,9 +2,11 @@
 
 #include "shell/equation_sink.h"
 #include "shell/windows.h"
+#include "storage/equation_record.h"
 
 #include <QtGlobal>
 
+class QLabel;
 class QLineEdit;
 
 namespace shell {
@@ -25,10 +27,17 @@ class Form2 : public shell::Window, public shell::EquationSink
 public:
     Form2();
 
-    // Edit mode, with the four boxes filled from the main window's display.
-    void enterEditMode(const QString &name, const QString &equation, const QString &variables,
+    // Edit mode for the entry of `slot` (0: nothing is selected), whose record was `original`
+    // when the edit began, with the four boxes filled from the main window's display.
+    void enterEditMode(int slot, const storage::EquationRecord &original, const QString &name,
+                       const QString &equation, const QString &variables,
                        const QString &description);
     bool inEditMode() const;
+
+    // A confirmed deletion removed record `slot`: the entry being edited moves down with the
+    // records above it, or is gone when it was that record.
+    void recordDeleted(int slot);
+    int editedSlot() const { return m_editSlot; }
 
     // The import windows hand a chosen equation over here.
     void setEquationText(const QString &equation) override;
@@ -45,6 +54,9 @@ private:
     void addEntry();
     void writeBack();
     void store(bool adding);
+    bool storeEdit(const storage::EquationRecord &record);
+    int storeAdd(const storage::EquationRecord &record, class Form1 *main);
+    void updateCharacterNote();
     void setChoicesVisible(bool visible);
     void openImport(const char *windowName, bool hideFirst);
 
@@ -56,6 +68,12 @@ private:
     shell::ClickLabel *m_cont1 = nullptr;
     shell::ClickLabel *m_cont2 = nullptr;
     shell::ClickLabel *m_choices[3] = {};
+    QLabel *m_note = nullptr;
+    // The slot being edited (0: none selected; Deleted: the entry was deleted meanwhile) and its
+    // record as it was when the edit began.
+    static constexpr int Deleted = -1;
+    int m_editSlot = 0;
+    storage::EquationRecord m_original;
 };
 
 } // namespace catalogue

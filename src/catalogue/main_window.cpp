@@ -1,5 +1,6 @@
 #include "catalogue/main_window.h"
 
+#include "catalogue/delete_confirmation.h"
 #include "catalogue/deletion.h"
 #include "catalogue/editor.h"
 #include "catalogue/window_names.h"
@@ -10,17 +11,17 @@
 #include "shell/message_box.h"
 #include "storage/error.h"
 #include "storage/number_text.h"
-#include "storage/record_file.h"
 #include "storage/special_folder.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace catalogue {
 
 using namespace shell;
 using storage::EquationRecord;
-using storage::RecordFile;
 
 namespace {
 
@@ -100,6 +101,7 @@ void Form1::buildDesign()
     place(m_nLbl, 3320, 720, 2895, 375);
     m_nLbl->setFont(designFont(QStringLiteral("Arial"), 11.25));
     m_nLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_nLbl->setTextFormat(Qt::PlainText);
 
     m_bormula = new QLineEdit(this);
     m_bormula->setObjectName(QStringLiteral("bormula"));
@@ -107,6 +109,7 @@ void Form1::buildDesign()
     m_bormula->setFont(designFont(QStringLiteral("Arial"), 12, Bold));
     m_bormula->setAlignment(Qt::AlignCenter);
     m_bormula->setToolTip(QStringLiteral("Copy and Paste"));
+    acceptOneLineText(m_bormula);
     setBackground(m_bormula, Palette::PaleYellow);
 
     new LineControl(this, QStringLiteral("Line1"), 2840, 1800, 7060, 1800, Palette::Grey);
@@ -137,6 +140,7 @@ void Form1::buildDesign()
     m_desc->setObjectName(QStringLiteral("desc"));
     place(m_desc, 2720, 4720, 3855, 255);
     m_desc->setFont(designFont(QStringLiteral("Arial"), 9.75));
+    m_desc->setTextFormat(Qt::PlainText);
 
     new LineControl(this, QStringLiteral("Line3"), 8160, 240, 8160, 5400, Palette::DarkTeal);
     new LineControl(this, QStringLiteral("Line2"), 8280, 5400, 1920, 5400, Palette::DarkTeal);
@@ -160,24 +164,40 @@ void Form1::buildDesign()
 void Form1::load()
 {
     m_ranSetUp = storage::EnsureDataFolder();
-    m_records.fill(EquationRecord{});
+    showCatalogue(loadCatalogue());
+}
 
-    RecordFile file;
-    file.open(storage::DataFilePath(), storage::EquationRecordLength);
-    // Records past the 15th stay in the file untouched; no slot shows them.
-    const qint64 count = std::min<qint64>(file.recordCount(), SlotCount);
-    for (qint64 i = 1; i <= count; ++i)
-        file.readNext(m_records[static_cast<std::size_t>(i)]);
-    file.close();
-
+void Form1::showCatalogue(const Catalogue &records)
+{
+    m_records = records;
     int nextFree = SlotCount + 1;
+    // The next free slot is the lowest that holds no text at all: a record without a name but
+    // with an equation is no free slot.
     for (int n = SlotCount; n >= 1; --n) {
-        const QString title = m_records[static_cast<std::size_t>(n)].shownName();
-        titleLabel(n)->setCaption(title);
-        if (title.isEmpty())
+        const EquationRecord &r = m_records[static_cast<std::size_t>(n)];
+        titleLabel(n)->setCaption(r.shownName());
+        if (!holdsText(r))
             nextFree = n;
     }
     m_box1->setText(storage::wholeNumberText(nextFree));
+}
+
+int Form1::selectedSlot() const { return storage::leadingWholeNumber(m_text2->text()); }
+
+const EquationRecord &Form1::record(int n) const
+{
+    return m_records.at(static_cast<std::size_t>(std::clamp(n, 0, SlotCount)));
+}
+
+void Form1::entryStored(int slot, const EquationRecord &record, const QString &name,
+                        const QString &equation, const QString &variables,
+                        const QString &description)
+{
+    m_records[static_cast<std::size_t>(slot)] = record;
+    showCatalogue(m_records);
+    titleLabel(slot)->setCaption(name); // whole, as given, until the record is read back
+    showEntry(name, equation, variables, description);
+    m_text2->setText(storage::wholeNumberText(slot));
 }
 
 TitleLabel *Form1::titleLabel(int n) const
@@ -200,7 +220,7 @@ void Form1::showEntry(const QString &name, const QString &equation, const QStrin
 
 QString Form1::shownName() const { return m_nLbl->text(); }
 QString Form1::shownEquation() const { return m_bormula->text(); }
-QString Form1::shownVariables() const { return m_ident1->toPlainText(); }
+QString Form1::shownVariables() const { return plainTextOf(m_ident1); }
 QString Form1::shownDescription() const { return m_desc->text(); }
 
 void Form1::clickTitle(int n)
@@ -208,10 +228,7 @@ void Form1::clickTitle(int n)
     orReportAndEnd([&] {
         m_text2->setText(storage::wholeNumberText(n));
         EquationRecord &record = m_records[static_cast<std::size_t>(n)];
-        RecordFile file;
-        file.open(storage::DataFilePath(), storage::EquationRecordLength);
-        file.readRecord(n, record);
-        file.close();
+        record = readEntry(n);
         titleLabel(n)->setCaption(record.shownName());
         showEntry(record.shownName(), record.shownEquation(), record.shownVariables(),
                   record.shownDescription());
@@ -240,7 +257,9 @@ void Form1::editEntry()
         if (!editor)
             throw storage::Error(storage::ErrorNumber::ObjectUnloaded, QStringLiteral("Form1"),
                                  QStringLiteral("The editor could not be opened"));
-        editor->enterEditMode(shownName(), shownEquation(), shownVariables(), shownDescription());
+        const int slot = selectedSlot();
+        editor->enterEditMode(slot, record(slot), shownName(), shownEquation(), shownVariables(),
+                              shownDescription());
     });
 }
 
@@ -249,9 +268,11 @@ void Form1::deleteEntry()
     silently([&] {
         if (m_text2->text() == QLatin1String("0"))
             return;
-        const int selected = storage::leadingWholeNumber(m_text2->text());
-        buildCompactedCatalogue(storage::DataFilePath(), storage::ScratchFilePath(), selected);
-        openWindow(QString::fromLatin1(WindowName::DeleteConfirmation));
+        const Compaction compaction = buildCompactedCatalogue(
+            storage::DataFilePath(), storage::ScratchFilePath(), selectedSlot());
+        auto *question = openWindow<Form3>(QString::fromLatin1(WindowName::DeleteConfirmation));
+        if (question)
+            question->setCompaction(compaction);
         close();
     });
 }

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "catalogue/catalogue_file.h"
 #include "shell/windows.h"
-#include "storage/equation_record.h"
-
-#include <array>
 
 class QLabel;
 class QLineEdit;
@@ -14,8 +12,6 @@ class TitleLabel;
 }
 
 namespace catalogue {
-
-inline constexpr int SlotCount = 15;
 
 // Form1, the main window: the 15 title slots of the side-bar, the commands on the title strip and
 // the display of the selected entry. The catalogue's state lives in its controls while it is
@@ -43,6 +39,20 @@ public:
     QString shownVariables() const;
     QString shownDescription() const;
 
+    // The selected slot (0: none) and the record of slot n as the window last read or wrote it.
+    int selectedSlot() const;
+    const storage::EquationRecord &record(int n) const;
+
+    // Shows the titles of a catalogue as the data file holds it (another copy of the program may
+    // have changed it since the load), and works out the next free slot again.
+    void showCatalogue(const Catalogue &records);
+
+    // An entry that was just stored at `slot`: its title, the record, the display of the texts as
+    // the user gave them, and it becomes the selected entry.
+    void entryStored(int slot, const storage::EquationRecord &record, const QString &name,
+                     const QString &equation, const QString &variables,
+                     const QString &description);
+
     // Whether this opening's load ran the first-use set-up.
     bool ranFirstUseSetUp() const { return m_ranSetUp; }
 
@@ -53,8 +63,8 @@ private:
     void editEntry();
     void deleteEntry();
 
-    // Records 1..15 as last read; index 0 is unused so that entry n is record n.
-    std::array<storage::EquationRecord, SlotCount + 1> m_records{};
+    // Records 1..15 as last read or written; index 0 is unused so that entry n is record n.
+    Catalogue m_records{};
     QLabel *m_nLbl = nullptr;
     QLineEdit *m_bormula = nullptr;
     QPlainTextEdit *m_ident1 = nullptr;

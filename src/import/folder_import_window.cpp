@@ -5,9 +5,9 @@
 #include "shell/handlers.h"
 #include "shell/message_box.h"
 #include "storage/error.h"
+#include "storage/native_path.h"
 #include "storage/special_folder.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -30,7 +30,7 @@ const AnswerDesign kDesign{
     .cancelTop = 4440,
 };
 
-const QString kPattern = QStringLiteral("*.Qzd");
+const QString kSuffix = QStringLiteral(".Qzd");
 
 } // namespace
 
@@ -84,16 +84,14 @@ void Form4::load()
 
 void Form4::fillFileList()
 {
-    const QDir folder(storage::SpecialFolder(storage::LocalAppDataFolder) +
-                      QString::fromLatin1(m_edition.listedFolder));
-    if (!folder.exists() || !folder.isReadable())
+    const QString folder = storage::SpecialFolder(storage::LocalAppDataFolder) +
+                           QString::fromLatin1(m_edition.listedFolder);
+    if (!storage::isReadableFolder(folder))
         throw storage::Error(storage::ErrorNumber::PathNotFound, objectName(),
-                             QStringLiteral("Path not found: %1").arg(folder.path()));
-    // Name filters match regardless of case, so .qzd, .Qzd and .QZD are all listed. Hidden
-    // files, folders, pipes and devices are not.
-    const QStringList names = folder.entryList({kPattern}, QDir::Files | QDir::NoDotAndDotDot,
-                                               QDir::Name | QDir::IgnoreCase);
-    m_files->addItems(names);
+                             QStringLiteral("Path not found: %1").arg(folder));
+    // The suffix matches regardless of case, so .qzd, .Qzd and .QZD are all listed. Hidden
+    // files, folders, pipes and devices are not; names that are not UTF-8 keep their bytes.
+    m_files->addItems(storage::listOrdinaryFiles(folder, kSuffix));
 }
 
 void Form4::chooseFile(const QListWidgetItem *item)

@@ -2,6 +2,8 @@
 
 #include "shell/chrome.h"
 
+#include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextCursor>
@@ -15,6 +17,7 @@ ClickLabel::ClickLabel(QWidget *parent, const QString &name, const QString &text
     : QLabel(text, parent)
 {
     setObjectName(name);
+    setTextFormat(Qt::PlainText); // captions may be the user's text: never markup
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent *event)
@@ -148,13 +151,52 @@ int LimitedTextEdit::storedLength(const QString &text)
     return static_cast<int>(text.size() + text.count(u'\n'));
 }
 
+QString LimitedTextEdit::cleaned(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            kept.append(u'\n');
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\n' || c == u'\t' || (c.unicode() >= 0x20 && c.unicode() != 0x7F)) {
+            kept.append(c);
+        } else if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            kept.append(u'\n');
+        }
+    }
+    return kept;
+}
+
+void LimitedTextEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasText())
+        return;
+    QString text = cleaned(source->text());
+    const QTextCursor cursor = textCursor();
+    const QString selected = cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+    int room = m_limit - storedLength(plainTextOf(this)) + storedLength(selected);
+    qsizetype keep = 0;
+    while (keep < text.size()) {
+        const int cost = text.at(keep) == u'\n' ? 2 : 1;
+        if (cost > room)
+            break;
+        room -= cost;
+        ++keep;
+    }
+    text.truncate(keep);
+    insertPlainText(text);
+}
+
 void LimitedTextEdit::setLimitedText(const QString &text) { setPlainText(text); }
 
 void LimitedTextEdit::enforceLimit(int position, int added)
 {
     if (m_cutting || added <= 0)
         return;
-    const QString text = toPlainText();
+    const QString text = plainTextOf(this);
     int excess = storedLength(text) - m_limit;
     if (excess <= 0)
         return;
@@ -172,6 +214,47 @@ void LimitedTextEdit::enforceLimit(int position, int added)
     cursor.removeSelectedText();
     m_cutting = false;
     setTextCursor(cursor);
+}
+
+} // namespace shell
+
+namespace shell {
+
+QValidator::State OneLineValidator::validate(QString &input, int &pos) const
+{
+    const QString before = input.left(pos);
+    const QString clean = cleaned(input);
+    if (clean != input) {
+        pos = static_cast<int>(cleaned(before).size());
+        input = clean;
+    }
+    return Acceptable;
+}
+
+QString OneLineValidator::cleaned(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue; // a CR LF pair is one break, one space
+        if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            kept.append(u' ');
+        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+            kept.append(c);
+    }
+    return kept;
+}
+
+void acceptOneLineText(QLineEdit *box) { box->setValidator(new OneLineValidator(box)); }
+
+QString plainTextOf(const QPlainTextEdit *box)
+{
+    QString text = box->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
 }
 
 } // namespace shell

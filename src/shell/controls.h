@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QValidator>
 #include <QWidget>
+
+class QLineEdit;
 
 // The small controls the designs are built from, beyond Qt's own.
 namespace shell {
@@ -102,6 +105,23 @@ private:
     QColor m_fill;
 };
 
+// What a one-line box takes: no control characters. Line breaks become spaces, the others are
+// dropped, whether typed, pasted or dropped. Text the program puts in the box is left alone.
+class OneLineValidator : public QValidator
+{
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override;
+    static QString cleaned(const QString &text);
+};
+void acceptOneLineText(QLineEdit *box);
+
+// The text of a multi-line box as the user sees it: no-break spaces stay no-break spaces (the
+// box's own plain-text conversion turns them into plain spaces), lines are separated by a line
+// feed.
+QString plainTextOf(const QPlainTextEdit *box);
+
 // A multi-line text box that holds at most `limit` characters as they are stored, a line break
 // counting as two (carriage return and line feed). Typing, pasting and dropping stop at the limit.
 class LimitedTextEdit : public QPlainTextEdit
@@ -112,6 +132,14 @@ public:
     static int storedLength(const QString &text);
     // Puts `text` in the box, cut to the limit.
     void setLimitedText(const QString &text);
+    // What the box keeps of pasted or dropped text: line breaks (as line feeds) and tabs; other
+    // control characters are dropped.
+    static QString cleaned(const QString &text);
+
+protected:
+    // Pasted and dropped text is cleaned and cut to the room left before it goes in, as one step
+    // that Undo takes back whole.
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void enforceLimit(int position, int added);

@@ -88,10 +88,21 @@ Window *openWindow(const QString &name)
 
     std::unique_ptr<Window> fresh(factory());
     registry().open.insert(name, fresh.get());
-    fresh->load(); // on a throw the half-built window is discarded with `fresh`
-    if (fresh->m_loadFailed) {
+    // A window whose load fails was never shown: discarding it is not the last window closing,
+    // so the program lives on to tell the user why.
+    const auto discard = [&] {
+        registry().open.remove(name);
         fresh->m_closed = true;
         fresh.reset();
+    };
+    try {
+        fresh->load();
+    } catch (...) {
+        discard();
+        throw;
+    }
+    if (fresh->m_loadFailed) {
+        discard();
         throw storage::Error(storage::ErrorNumber::ObjectUnloaded, name,
                              QStringLiteral("Object was unloaded"));
     }

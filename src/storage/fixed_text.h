@@ -9,13 +9,17 @@ namespace storage {
 
 // Fixed-width text: one byte per character in Windows-1252, left-aligned, padded with spaces.
 //
-// store(): the text cut to its first `width` characters, or padded with spaces to `width`
-// bytes. A character the code page cannot hold becomes "?".
+// store(): the text, composed (NFC), cut to its first `width` characters, or padded with spaces
+// to `width` bytes. A character the code page cannot hold becomes "?".
 // shown(): the bytes up to the first zero byte, with leading and trailing spaces removed
 // (only the space character; tabs and line breaks stay).
 QByteArray storeFixedText(const QString &text, qsizetype width);
 void storeFixedText(const QString &text, std::span<char> field);
 QString shownFixedText(std::span<const char> field);
+
+// The characters of `text` that Windows-1252 cannot hold, each once, in order of appearance
+// (after composing: "e" with a combining accent is "é", which it holds). Empty when all fit.
+QString unstorableCharacters(const QString &text);
 
 // The field's characters as stored (trailing spaces kept, a zero byte is a zero character).
 QString decodeFixedText(std::span<const char> field);

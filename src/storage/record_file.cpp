@@ -1,10 +1,8 @@
 #include "storage/record_file.h"
 
 #include "storage/error.h"
+#include "storage/native_path.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,8 +20,6 @@ const QString kSource = QStringLiteral("RecordFile");
 
 // How much a read brings in at once, rounded down to whole records.
 constexpr qint64 kReadAhead = 64 * 1024;
-
-QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
 
 // Writes all of `data` at `offset`, retrying short writes; returns errno on failure, 0 on success.
 int writeAll(int fd, const char *data, std::size_t size, off_t offset)
@@ -63,7 +59,7 @@ int readAll(int fd, char *data, std::size_t size, off_t offset, std::size_t &got
 
 void syncFolderOf(const QString &path)
 {
-    const int dir = ::open(nativePath(QFileInfo(path).absolutePath()).constData(),
+    const int dir = ::open(nativePath(parentFolder(path)).constData(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
@@ -229,44 +225,9 @@ void RecordFile::close()
         fail(errno);
 }
 
-void replaceFile(const QString &from, const QString &to)
-{
-    const QByteArray src = nativePath(from);
-    const int fd = ::open(src.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            throw Error(ErrorNumber::FileNotFound, QStringLiteral("replaceFile"),
-                        QStringLiteral("File not found: %1").arg(from));
-        throw Error::fromErrno(errno, QStringLiteral("replaceFile"), from);
-    }
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const bool synced = regular && ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    if (!regular)
-        throw Error::fromErrno(EISDIR, QStringLiteral("replaceFile"), from);
-    if (!synced)
-        throw Error::fromErrno(err, QStringLiteral("replaceFile"), from);
-    if (::rename(src.constData(), nativePath(to).constData()) != 0)
-        throw Error::fromErrno(errno, QStringLiteral("replaceFile"), to);
-    syncFolderOf(to);
-}
-
-void removeFile(const QString &path)
-{
-    if (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT)
-        throw Error::fromErrno(errno, QStringLiteral("removeFile"), path);
-}
-
 bool folderHasOrdinaryFile(const QString &folder)
 {
-    const QDir dir(folder);
-    if (!dir.exists())
-        return false;
-    // QDir::Files without QDir::Hidden and QDir::System: regular files whose name does not start
-    // with a dot.
-    return !dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted).isEmpty();
+    return !listOrdinaryFiles(folder).isEmpty();
 }
 
 } // namespace storage

@@ -77,15 +77,6 @@ private:
     QString m_path;
 };
 
-// Moves `from` over `to` in one step: afterwards `to` holds the complete content of `from`, or,
-// after a failure or a crash at any instant, its old content. `from` is flushed first and is gone
-// afterwards.
-void replaceFile(const QString &from, const QString &to);
-
-// Removes whatever lies at `path` (a file, a link, a pipe; not a folder). Nothing there is no
-// error.
-void removeFile(const QString &path);
-
 // Whether the folder holds at least one ordinary file (not a hidden file, not a subfolder).
 bool folderHasOrdinaryFile(const QString &folder);
 

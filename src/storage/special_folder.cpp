@@ -3,19 +3,25 @@
 #include "storage/error.h"
 #include "storage/record_file.h"
 
+#include "storage/native_path.h"
+
 #include <QDir>
-#include <QFile>
-#include <QStandardPaths>
 
 namespace storage {
 
 QString SpecialFolder(int id)
 {
+    // The folders of the desktop's base directory rules, read as the bytes the environment holds.
     QString path;
-    if (id == LocalAppDataFolder)
-        path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    else if (id == RoamingAppDataFolder)
-        path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (id == LocalAppDataFolder || id == RoamingAppDataFolder) {
+        const bool local = id == LocalAppDataFolder;
+        path = environmentPath(local ? "XDG_DATA_HOME" : "XDG_CONFIG_HOME");
+        if (path.isEmpty()) {
+            const QString home = environmentPath("HOME");
+            if (!home.isEmpty())
+                path = home + (local ? QStringLiteral("/.local/share") : QStringLiteral("/.config"));
+        }
+    }
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
@@ -36,7 +42,7 @@ bool EnsureDataFolder()
 
     // A folder left empty by hand is no error; a fresh account may lack the parent folders too.
     const QString folder = DataFolderPath();
-    if (!QDir().mkpath(folder))
+    if (!makeFolderPath(folder))
         throw Error(ErrorNumber::PathFileAccess, QStringLiteral("EnsureDataFolder"),
                     QStringLiteral("Path/File access error: %1").arg(folder));
 

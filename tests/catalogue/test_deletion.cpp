@@ -78,7 +78,7 @@ private slots:
         QTest::newRow("an empty slot") << QStringList{"A", "B"} << 7 << QStringList{"A", "B"} << "3";
         // A titled record above an empty-named one is never lost.
         QTest::newRow("titled above empty name") << QStringList{"A", "", "C", "D"} << 1
-                                                 << QStringList{"", "C", "D"} << "1";
+                                                 << QStringList{"", "C", "D"} << "4";
         QTest::newRow("empty name selected") << QStringList{"A", "", "C"} << 2
                                              << QStringList{"A", "C"} << "3";
     }

@@ -220,30 +220,30 @@ private slots:
         QCOMPARE(child<QLineEdit>(e, "Text2")->text(), QString());
     }
 
-    void addNeverOverwritesATitledRecord()
+    void addNeverOverwritesARecordThatHoldsText()
     {
-        // Record 2 was saved with an empty name below titled records: the load counts it free.
+        // Record 2 has no name but holds text (another program wrote it): it is kept and skipped.
         std::vector<Row> catalogue = numberedRows(4);
         catalogue[1].name.clear();
         sandbox->writeCatalogue(catalogue);
         Form1 *w = main();
-        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("2"));
+        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("5"));
 
         fill(openEditor(), {"first", "1", "", ""});
         click(editor(), "cont1");
         settle();
-        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("3"));
+        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("6"));
         fill(openEditor(), {"second", "2", "", ""});
         click(editor(), "cont1");
         settle();
 
         std::vector<Row> expected = catalogue;
-        expected[1] = {"first", "1", "", ""};
+        expected.push_back({"first", "1", "", ""});
         expected.push_back({"second", "2", "", ""});
         QCOMPARE(sandbox->dataBytes(), catalogueBytes(expected));
-        QCOMPARE(w->titleLabel(5)->caption(), QStringLiteral("second"));
-        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("6"));
-        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("5"));
+        QCOMPARE(w->titleLabel(6)->caption(), QStringLiteral("second"));
+        QCOMPARE(w->nextFreeSlotBox()->text(), QStringLiteral("7"));
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("6"));
     }
 
     void failedWriteLeavesDataFileAndKeepsDialog()
@@ -262,7 +262,10 @@ private slots:
         QVERIFY(editor());
         QCOMPARE(sandbox->dataBytes(), catalogueBytes(numberedRows(2)));
         QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("0"));
-        QVERIFY(sandbox->messages.isEmpty());
+        QCOMPARE(w->titleLabel(3)->caption(), QString());
+        QCOMPARE(child<QLineEdit>(editor(), "Text1")->text(), QStringLiteral("lost?"));
+        QCOMPARE(sandbox->messages,
+                 QStringList{"The entry was not saved.\n\nError 513: The folder path could not be detected"});
     }
 
     void retrieveMenuShowsAndHides()

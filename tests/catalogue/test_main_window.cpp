@@ -66,7 +66,8 @@ private slots:
         gap[8].name = QStringLiteral("     ");
         QStringList gapTitles = fifteen;
         gapTitles[8] = QString();
-        QTest::newRow("spaces-only name in the middle") << catalogueBytes(gap) << gapTitles << "9";
+        // A record without a name that holds other text is no free slot: an add never takes it.
+        QTest::newRow("spaces-only name in the middle") << catalogueBytes(gap) << gapTitles << "16";
 
         QStringList two = {"Name 1", "Name 2"};
         two += QStringList(13, QString());
@@ -76,7 +77,7 @@ private slots:
         zeroName.replace(0, 50, QByteArray(50, '\0'));
         QStringList zeroTitles = {QString(), "Name 2"};
         zeroTitles += QStringList(13, QString());
-        QTest::newRow("zero-byte name") << zeroName << zeroTitles << "1";
+        QTest::newRow("zero-byte name") << zeroName << zeroTitles << "3";
 
         std::vector<Row> padded = {{"   lead", "", "", ""}};
         QStringList paddedTitles = {"lead"};

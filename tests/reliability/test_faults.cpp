@@ -8,6 +8,7 @@
 #include "shell/handlers.h"
 #include "shell/windows.h"
 #include "storage/error.h"
+#include "storage/file_steps.h"
 #include "storage/record_file.h"
 #include "support/test_support.h"
 
@@ -336,6 +337,8 @@ private slots:
         const QString denied = QStringLiteral("Error 70: Permission denied");
         const QString notAFile = QStringLiteral("Error 75: Path/File access error");
         const QString zrNotFound = QStringLiteral("ElvaneZR files not found");
+        // A failed save says so, with the reason; the editor keeps the user's text.
+        const QString notSaved = QStringLiteral("The entry was not saved.\n\nError ");
 
         auto row = [](const char *name, Fault f, Action a, const QString &message, bool ends, Data d,
                       const QStringList &windows) {
@@ -349,23 +352,23 @@ private slots:
         row("folder read-only: confirmation reported", Fault::FolderReadOnly, Action::Confirm, denied, true, Data::Unchanged, question);
 
         row("file read-only: load reported", Fault::FileReadOnly, Action::Load, denied, true, Data::Unchanged, none);
-        row("file read-only: add kept in the editor", Fault::FileReadOnly, Action::Add, {}, false, Data::Unchanged, mainAndEditor);
+        row("file read-only: add kept in the editor", Fault::FileReadOnly, Action::Add, notSaved, false, Data::Unchanged, mainAndEditor);
         row("file read-only: title click reported", Fault::FileReadOnly, Action::TitleClick, denied, true, Data::Unchanged, mainOnly);
         row("file read-only: no deletion", Fault::FileReadOnly, Action::Compaction, {}, false, Data::Unchanged, mainOnly);
 
-        row("folder removed: add kept in the editor", Fault::FolderRemoved, Action::Add, {}, false, Data::Missing, mainAndEditor);
+        row("folder removed: add kept in the editor", Fault::FolderRemoved, Action::Add, notSaved, false, Data::Missing, mainAndEditor);
         row("folder removed: title click reported", Fault::FolderRemoved, Action::TitleClick, QStringLiteral("Error 76: Path not found"), true, Data::Missing, mainOnly);
         row("folder removed: no deletion", Fault::FolderRemoved, Action::Compaction, {}, false, Data::Missing, mainOnly);
-        row("folder removed: confirmation reported", Fault::FolderRemoved, Action::Confirm, QStringLiteral("Error 53: File not found"), true, Data::Missing, question);
+        row("folder removed: confirmation reported", Fault::FolderRemoved, Action::Confirm, QStringLiteral("Error 76: Path not found"), true, Data::Missing, question);
         row("folder removed: next load sets up afresh", Fault::FolderRemoved, Action::Load, {}, false, Data::Empty, mainOnly);
 
         row("file is a folder: load reported", Fault::FileIsFolder, Action::Load, notAFile, true, Data::NotAFile, none);
-        row("file is a folder: add kept in the editor", Fault::FileIsFolder, Action::Add, {}, false, Data::NotAFile, mainAndEditor);
+        row("file is a folder: add kept in the editor", Fault::FileIsFolder, Action::Add, notSaved, false, Data::NotAFile, mainAndEditor);
         row("file is a folder: title click reported", Fault::FileIsFolder, Action::TitleClick, notAFile, true, Data::NotAFile, mainOnly);
         row("file is a folder: no deletion", Fault::FileIsFolder, Action::Compaction, {}, false, Data::NotAFile, mainOnly);
 
         row("file is a pipe: load reported", Fault::FileIsPipe, Action::Load, notAFile, true, Data::NotAFile, none);
-        row("file is a pipe: add kept in the editor", Fault::FileIsPipe, Action::Add, {}, false, Data::NotAFile, mainAndEditor);
+        row("file is a pipe: add kept in the editor", Fault::FileIsPipe, Action::Add, notSaved, false, Data::NotAFile, mainAndEditor);
         row("file is a pipe: title click reported", Fault::FileIsPipe, Action::TitleClick, notAFile, true, Data::NotAFile, mainOnly);
         row("file is a pipe: no deletion", Fault::FileIsPipe, Action::Compaction, {}, false, Data::NotAFile, mainOnly);
         row("marker is a pipe: load reported", Fault::MarkerIsPipe, Action::Load, notAFile, true, Data::Missing, none);
@@ -376,7 +379,7 @@ private slots:
         row("scratch read-only: deletion asks", Fault::ScratchReadOnly, Action::Compaction, {}, false, Data::Unchanged, question);
         row("scratch links to the data file: deletion asks", Fault::ScratchIsLinkToData, Action::Compaction, {}, false, Data::Unchanged, question);
 
-        row("disk full: add kept in the editor", Fault::DiskFull, Action::Add, {}, false, Data::Unchanged, mainAndEditor);
+        row("disk full: add kept in the editor", Fault::DiskFull, Action::Add, notSaved, false, Data::Unchanged, mainAndEditor);
         row("disk full: no deletion", Fault::DiskFull, Action::Compaction, {}, false, Data::Unchanged, mainOnly);
 
         row("answer file unreadable", Fault::AnswerUnreadable, Action::ImportZr, zrNotFound, false, Data::Unchanged, mainAndEditor);

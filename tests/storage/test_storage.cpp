@@ -4,6 +4,7 @@
 #include "storage/error.h"
 #include "storage/fixed_text.h"
 #include "storage/number_text.h"
+#include "storage/file_steps.h"
 #include "storage/record_file.h"
 #include "storage/special_folder.h"
 #include "support/test_support.h"

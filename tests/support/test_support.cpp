@@ -34,6 +34,10 @@ Sandbox::Sandbox()
     QDir::setCurrent(m_dir.filePath(QStringLiteral("cwd")));
     QApplication::setQuitOnLastWindowClosed(false);
     shell::setMessageSeam([this](const QString &text) { messages << text; });
+    shell::setQuestionSeam([this](const QString &text) {
+        questions << text;
+        return answers.isEmpty() ? false : answers.takeFirst();
+    });
     shell::setEndSeam([this](int code) { ended = code; });
     shell::setLastWindowSeam([this] { ++lastWindowClosed; });
     registerCatalogueWindows();
@@ -47,6 +51,7 @@ Sandbox::~Sandbox()
     shell::closeAllWindows();
     settle();
     shell::setMessageSeam({});
+    shell::setQuestionSeam({});
     shell::setEndSeam({});
     shell::setLastWindowSeam({});
     QDir::setCurrent(m_oldCwd);

@@ -45,6 +45,8 @@ public:
     QByteArray dataBytes() const;
 
     QStringList messages;      // every message the program showed
+    QStringList questions;     // every question the program asked
+    QList<bool> answers;       // the answers to give, in order; "no" once they run out
     std::optional<int> ended;  // the exit code, once the program ended after a failure
     int lastWindowClosed = 0;  // how often the last window of the program closed
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "storage/equation_record.h"
+
+#include <array>
+
+// The catalogue's steps on its data file, apart from its windows: load the entries, read one,
+// add one, write one back. Every change holds the data file's lock while it decides and writes,
+// so two copies of the program on one data file never write over each other's entries.
+namespace catalogue {
+
+inline constexpr int SlotCount = 15;
+
+// Records 1..15 of the data file; index 0 is unused so that entry n is record n. Records the
+// file does not have are empty records.
+using Catalogue = std::array<storage::EquationRecord, SlotCount + 1>;
+
+// Reads records 1..15 (only those: records past the 15th stay in the file, unread).
+Catalogue loadCatalogue();
+storage::EquationRecord readEntry(int n);
+
+// Whether the record shows text in any of its four fields. Such a record is never overwritten by
+// an add, even when its name is empty (a file written by another program may hold one).
+bool holdsText(const storage::EquationRecord &record);
+
+// Whether two records show the same four texts.
+bool sameTexts(const storage::EquationRecord &a, const storage::EquationRecord &b);
+
+// Adds the entry at the lowest slot whose record on disk holds no text, and returns that slot,
+// or 0 when every slot holds text (nothing is written). `onDisk` receives the catalogue as the
+// file held it before the add.
+int addEntry(const storage::EquationRecord &record, Catalogue &onDisk);
+
+// Writes the entry over record n, provided the record on disk still shows the texts of
+// `expected`; returns false (and writes nothing) when another writer changed or moved it.
+bool writeEntryOver(int n, const storage::EquationRecord &expected,
+                    const storage::EquationRecord &record);
+
+} // namespace catalogue
