@@ -245,6 +245,10 @@ void copyRecordsWithout(const QString &from, const QString &to, std::size_t reco
                     continue;
                 std::span<char> one(piece.data() + i * length, recordLength);
                 eachRecord(one);
+                // A record of zero bytes needs no writing: the new file's length makes it, as a
+                // hole where the file system allows.
+                if (std::all_of(one.begin(), one.end(), [](char b) { return b == '\0'; }))
+                    continue;
                 const off_t place = skipping && number > skip ? number - 2 : number - 1;
                 if (const int err = writeAll(out.fd, one.data(), recordLength, place * length))
                     fail(err, "RecordFile", to);

@@ -246,6 +246,88 @@ private slots:
         QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("6"));
     }
 
+    // The editor writes the record it began with, whatever the main window shows meanwhile.
+    void continueWritesTheRecordBeingEdited()
+    {
+        sandbox->writeCatalogue(numberedRows(6));
+        Form1 *w = main();
+        click(w, "lbl3");
+        click(w, "Label3");
+        child<QLineEdit>(editor(), "Text6")->setText(QStringLiteral("changed"));
+        click(w, "lbl5"); // a look at another entry
+        click(editor(), "cont2");
+        settle();
+
+        std::vector<Row> expected = numberedRows(6);
+        expected[2].description = QStringLiteral("changed");
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(expected));
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("3"));
+        QCOMPARE(w->shownDescription(), QStringLiteral("changed"));
+    }
+
+    void editFollowsItsRecordThroughADeletion_data()
+    {
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<bool>("addInstead"); // the answer when the edited entry is gone
+        QTest::addColumn<int>("writtenSlot"); // 0: nothing written
+        QTest::newRow("a record below moves it down") << 1 << false << 2;
+        QTest::newRow("a record above leaves it") << 5 << false << 3;
+        QTest::newRow("its own record, added instead") << 3 << true << 6;
+        QTest::newRow("its own record, gone back") << 3 << false << 0;
+    }
+    void editFollowsItsRecordThroughADeletion()
+    {
+        QFETCH(int, deleted);
+        QFETCH(bool, addInstead);
+        QFETCH(int, writtenSlot);
+        sandbox->writeCatalogue(numberedRows(6));
+        Form1 *w = main();
+        click(w, "lbl3");
+        click(w, "Label3");
+        child<QLineEdit>(editor(), "Text6")->setText(QStringLiteral("edited"));
+        click(w, QStringLiteral("lbl%1").arg(deleted));
+        click(w, "deleteme");
+        settle();
+        click(shell::findWindow(QStringLiteral("Form3")), "Label1");
+        settle();
+
+        std::vector<Row> rows = numberedRows(6);
+        rows.erase(rows.begin() + deleted - 1);
+        const QByteArray afterDeletion = catalogueBytes(rows);
+        sandbox->answers = {addInstead};
+        click(editor(), "cont2");
+        settle();
+        if (writtenSlot == 0) {
+            QVERIFY(editor());
+            QCOMPARE(sandbox->dataBytes(), afterDeletion);
+            return;
+        }
+        if (deleted == 3)
+            rows.push_back({"Name 3", "E3", "v3", "edited"});
+        else
+            rows[static_cast<std::size_t>(writtenSlot - 1)].description = QStringLiteral("edited");
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows));
+        QCOMPARE(main()->selectedRecordBox()->text(), QString::number(writtenSlot));
+        QCOMPARE(sandbox->questions.size(), deleted == 3 ? 1 : 0);
+    }
+
+    // Another writer changed the record on disk since the edit began: nothing is written over it.
+    void editDoesNotWriteOverAnotherWritersChange()
+    {
+        sandbox->writeCatalogue(numberedRows(3));
+        Form1 *w = main();
+        click(w, "lbl2");
+        click(w, "Label3");
+        std::vector<Row> theirs = numberedRows(3);
+        theirs[1].name = QStringLiteral("Theirs");
+        sandbox->writeCatalogue(theirs);
+        click(editor(), "cont2");
+        settle();
+        QCOMPARE(sandbox->questions.size(), 1);
+        QVERIFY(editor());
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(theirs));
+    }
+
     void failedWriteLeavesDataFileAndKeepsDialog()
     {
         sandbox->writeCatalogue(numberedRows(2));
