@@ -26,6 +26,8 @@ const QByteArray kShow = QByteArrayLiteral("show\n");
 // answer yet (it may be starting itself).
 constexpr int kReachMs = 5000;
 constexpr int kRetryMs = 100;
+// What a local socket's address can hold, with room to spare for the terminating zero.
+constexpr qsizetype kSocketPathRoom = 100;
 
 } // namespace
 
@@ -37,6 +39,20 @@ SingleInstance::~SingleInstance()
         m_server->close(); // removes the socket file
     if (m_lock >= 0)
         ::close(m_lock); // releases the lock
+    if (m_folder >= 0)
+        ::close(m_folder);
+}
+
+QString SingleInstance::socketPath(const QString &folder)
+{
+    const QString path = folder + kSocketName;
+    if (QFile::encodeName(path).size() < kSocketPathRoom)
+        return path;
+    // A socket's address holds about 107 bytes: a longer folder is reached through this
+    // process's open handle on it, a short path to the same folder.
+    if (m_folder < 0)
+        m_folder = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return m_folder < 0 ? path : QStringLiteral("/proc/self/fd/%1%2").arg(m_folder).arg(kSocketName);
 }
 
 QString SingleInstance::guardFolder()
@@ -51,14 +67,14 @@ bool SingleInstance::claim()
     const QString folder = guardFolder();
     if (folder.isEmpty())
         return true;
-    const QString socketPath = folder + kSocketName;
+    const QString address = socketPath(folder);
 
     m_lock = ::open(QFile::encodeName(folder + kLockName).constData(),
                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (m_lock < 0)
         return true;
     if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0) {
-        listen(socketPath);
+        listen(address);
         return true;
     }
     const bool held = errno == EWOULDBLOCK;
@@ -71,7 +87,7 @@ bool SingleInstance::claim()
     const QDeadlineTimer deadline(kReachMs);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
-        socket.connectToServer(socketPath);
+        socket.connectToServer(address);
         if (socket.waitForConnected(kRetryMs)) {
             socket.write(kShow);
             socket.waitForBytesWritten(1000);
@@ -83,13 +99,13 @@ bool SingleInstance::claim()
     return false;
 }
 
-void SingleInstance::listen(const QString &socketPath)
+void SingleInstance::listen(const QString &address)
 {
     // A socket file left by a copy that crashed is stale: the lock says nobody listens on it.
-    QLocalServer::removeServer(socketPath);
+    QLocalServer::removeServer(address);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(socketPath))
+    if (!m_server->listen(address))
         return; // the copy runs guarded by the lock alone; later starts end after their wait
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {

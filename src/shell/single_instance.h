@@ -34,9 +34,11 @@ signals:
     void activated();
 
 private:
-    void listen(const QString &socketPath);
+    void listen(const QString &address);
+    QString socketPath(const QString &folder);
 
     int m_lock = -1;
+    int m_folder = -1; // the guard folder, open while a long path reaches the socket through it
     QLocalServer *m_server = nullptr;
 };
 

@@ -154,6 +154,8 @@ private slots:
                  QStringList{"Error 513: The folder path could not be detected"});
         QCOMPARE(sandbox->ended, std::optional<int>(1));
         QVERIFY(!shell::findWindow(QStringLiteral("Form1")));
+        // The window that never showed is no last window closing: the message came first.
+        QCOMPARE(sandbox->lastWindowClosed, 0);
     }
 
     void dataFileThatIsAFolderIsReported()

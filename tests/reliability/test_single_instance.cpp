@@ -1,5 +1,6 @@
 // One running copy: a later start brings the running one forward and ends, the guard lives in
-// the runtime folder only, and a guard left by a copy that crashed never blocks a start.
+// the runtime folder only, and a guard left by a copy that crashed never blocks a start. Copies
+// the guard cannot see (other runtime folders) still never write over each other's entries.
 #include "shell/single_instance.h"
 #include "shell/windows.h"
 #include "support/test_support.h"
@@ -171,6 +172,109 @@ private slots:
         QCOMPARE(third.state(), QProcess::Running);
         third.kill();
         third.waitForFinished(30000);
+    }
+
+    // A runtime folder whose socket path is longer than a socket address holds.
+    void aLongRuntimeFolderStillReachesTheRunningCopy()
+    {
+        const QString deep = QDir(runtime()).canonicalPath() + QStringLiteral("/") + QString(60, u'r') +
+                             QStringLiteral("/") + QString(60, u's');
+        QVERIFY(QDir().mkpath(deep));
+        QVERIFY(QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+        QCOMPARE(SingleInstance::guardFolder(), deep);
+        QVERIFY(QFile::encodeName(deep + QStringLiteral("/vontrel.socket")).size() > 108);
+        SingleInstance first;
+        QVERIFY(first.claim());
+        QSignalSpy asked(&first, &SingleInstance::activated);
+        {
+            SingleInstance second;
+            QVERIFY(!second.claim());
+        }
+        QTRY_COMPARE(asked.count(), 1);
+        QVERIFY(QFileInfo::exists(deep + QStringLiteral("/vontrel.socket")));
+    }
+
+    // A start whose main window cannot load shows why and waits for the user, instead of ending
+    // at once without a word.
+    void aFailedStartWaitsWithItsMessage_data()
+    {
+        QTest::addColumn<QByteArray>("dataHome");
+        QTest::addColumn<bool>("dataFileIsAFolder");
+        QTest::newRow("relative data folder") << QByteArray("relative/path") << false;
+        QTest::newRow("data home is a file") << QByteArray("file") << false;
+        QTest::newRow("data file is a folder") << QByteArray() << true;
+    }
+    void aFailedStartWaitsWithItsMessage()
+    {
+        QFETCH(QByteArray, dataHome);
+        QFETCH(bool, dataFileIsAFolder);
+        if (dataHome == "file") {
+            QFile plain(sandbox->localAppData() + QStringLiteral("/plain"));
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            dataHome = QFile::encodeName(plain.fileName());
+        }
+        if (dataFileIsAFolder) {
+            sandbox->writeCatalogue({});
+            QFile::remove(sandbox->dataFile());
+            QVERIFY(QDir().mkpath(sandbox->dataFile()));
+        }
+        QProcess program;
+        if (!dataHome.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromLocal8Bit(dataHome));
+            program.setProcessEnvironment(env);
+        }
+        start(program);
+        // The message box waits for the user: the program is still there after a while.
+        QVERIFY(!program.waitForFinished(3000));
+        QCOMPARE(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished(30000);
+    }
+
+    // Two copies that do not see each other's guard, adding entries at the same time through
+    // their windows: every entry of both is in the data file, none written over another.
+    void twoCopiesNeverWriteOverEachOther()
+    {
+        constexpr int perCopy = 7;
+        sandbox->writeCatalogue({});
+        QProcess copies[2];
+        const char *prefixes[2] = {"Left", "Right"};
+        for (int i = 0; i < 2; ++i) {
+            const QString ownRuntime = runtime() + QStringLiteral("/copy%1").arg(i);
+            QVERIFY(QDir().mkpath(ownRuntime));
+            QFile::setPermissions(ownRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), ownRuntime);
+            copies[i].setProcessEnvironment(env);
+            copies[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            copies[i].start(QStringLiteral(VONTREL_COPY_CHILD),
+                            {QString::fromLatin1(prefixes[i]), QString::number(perCopy)});
+        }
+        for (QProcess &copy : copies) {
+            QVERIFY(copy.waitForReadyRead(60000));
+            QCOMPARE(copy.readLine().trimmed(), QByteArray("ready"));
+        }
+        for (QProcess &copy : copies)
+            copy.write("go\n");
+        for (QProcess &copy : copies) {
+            QVERIFY(copy.waitForFinished(120000));
+            QCOMPARE(copy.exitCode(), 0);
+        }
+
+        const QByteArray data = sandbox->dataBytes();
+        QCOMPARE(data.size(), 2 * perCopy * 212);
+        QStringList names;
+        for (qsizetype at = 0; at < data.size(); at += 212)
+            names << QString::fromLatin1(data.mid(at, 50)).trimmed();
+        names.sort();
+        QStringList expected;
+        for (const char *prefix : prefixes)
+            for (int i = 1; i <= perCopy; ++i)
+                expected << QStringLiteral("%1 %2").arg(QString::fromLatin1(prefix)).arg(i);
+        expected.sort();
+        QCOMPARE(names, expected);
     }
 };
 
