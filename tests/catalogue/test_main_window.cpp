@@ -183,7 +183,7 @@ private slots:
         QFETCH(bool, refused);
         std::vector<Row> catalogue = numberedRows(15);
         if (emptySlot)
-            catalogue[emptySlot - 1].name.clear();
+            catalogue[static_cast<std::size_t>(emptySlot - 1)].name.clear();
         sandbox->writeCatalogue(catalogue);
         Form1 *w = openMain();
         click(w, "newer");

@@ -129,7 +129,7 @@ private slots:
                                 : 5;
         const int kills = qEnvironmentVariableIntValue("VONTREL_CRASH_KILLS");
         const quint64 seed = qEnvironmentVariableIsSet("VONTREL_CRASH_SEED")
-                                 ? qEnvironmentVariableIntValue("VONTREL_CRASH_SEED")
+                                 ? qEnvironmentVariable("VONTREL_CRASH_SEED").toULongLong()
                                  : static_cast<quint64>(QDateTime::currentMSecsSinceEpoch());
         qInfo("seed %llu (VONTREL_CRASH_SEED repeats this run)", static_cast<unsigned long long>(seed));
         std::mt19937_64 rng(seed);

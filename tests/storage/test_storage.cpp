@@ -190,7 +190,7 @@ private slots:
     {
         QFETCH(QByteArray, field);
         QFETCH(QString, shown);
-        QCOMPARE(shownFixedText(std::span<const char>(field.constData(), field.size())), shown);
+        QCOMPARE(shownFixedText(std::span<const char>(field.constData(), static_cast<std::size_t>(field.size()))), shown);
     }
 
     void storeCutsPadsAndEncodes_data()
