@@ -4,7 +4,7 @@
 // Input: one byte that picks the table's capacity, then the file's contents.
 #include "fuzz_scratch.h"
 #include "import/answer_file.h"
-#include "storage/error.h"
+#include "base/error.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     qint64 read = -1;
     try {
         read = ReadAnswerFile(path, table);
-    } catch (const storage::Error &) {
+    } catch (const base::Error &) {
         failed = true;
     }
     require(failed == (records > capacity));

@@ -3,7 +3,7 @@
 //
 // Input: two bytes of record length, one byte of choices, then the file's contents.
 #include "fuzz_scratch.h"
-#include "storage/error.h"
+#include "base/error.h"
 #include "storage/record_file.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/message_box.h"
-#include "storage/error.h"
+#include "base/error.h"
 #include "storage/number_text.h"
 #include "storage/special_folder.h"
 
@@ -242,7 +242,7 @@ void Form2::store(bool adding)
                 return;
             LastRecord = slot;
             main->entryStored(slot, record, name, equation, variables, description);
-        } catch (const storage::Error &e) {
+        } catch (const base::Error &e) {
             // The user was promised that data saves: a save that did not happen is said so.
             showMessage(kNotSaved.arg(e.number()).arg(e.description()));
             return;

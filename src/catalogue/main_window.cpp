@@ -9,7 +9,7 @@
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/message_box.h"
-#include "storage/error.h"
+#include "base/error.h"
 #include "storage/number_text.h"
 #include "storage/special_folder.h"
 
@@ -204,7 +204,7 @@ TitleLabel *Form1::titleLabel(int n) const
 {
     auto *label = findChild<TitleLabel *>(QStringLiteral("lbl%1").arg(n));
     if (!label)
-        throw storage::Error(storage::ErrorNumber::ControlArrayElementMissing, QStringLiteral("Form1"),
+        throw base::Error(base::ErrorNumber::ControlArrayElementMissing, QStringLiteral("Form1"),
                              QStringLiteral("Control array element '%1' doesn't exist").arg(n));
     return label;
 }
@@ -255,7 +255,7 @@ void Form1::editEntry()
     orShowMessage(kChooseToEdit, [&] {
         auto *editor = openWindow<Form2>(QString::fromLatin1(WindowName::Editor));
         if (!editor)
-            throw storage::Error(storage::ErrorNumber::ObjectUnloaded, QStringLiteral("Form1"),
+            throw base::Error(base::ErrorNumber::ObjectUnloaded, QStringLiteral("Form1"),
                                  QStringLiteral("The editor could not be opened"));
         const int slot = selectedSlot();
         editor->enterEditMode(slot, record(slot), shownName(), shownEquation(), shownVariables(),

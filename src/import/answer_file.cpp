@@ -1,6 +1,6 @@
 #include "import/answer_file.h"
 
-#include "storage/error.h"
+#include "base/error.h"
 #include "storage/fixed_text.h"
 #include "storage/record_file.h"
 
@@ -38,8 +38,8 @@ qint64 ReadAnswerFile(const QString &path, AnswerTable &table)
     const qint64 count = file.recordCount();
     for (qint64 i = 1; i <= count; ++i) {
         if (i > table.capacity())
-            throw storage::Error(
-                SubscriptOutOfRange, QStringLiteral("ReadAnswerFile"),
+            throw base::Error(
+                base::ErrorNumber::SubscriptOutOfRange, QStringLiteral("ReadAnswerFile"),
                 QStringLiteral("Subscript out of range: %1 holds more than %2 records")
                     .arg(path)
                     .arg(table.capacity()));

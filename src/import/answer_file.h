@@ -34,8 +34,6 @@ inline constexpr int BaseCapacity = 87;    // Form4
 inline constexpr int VennelCapacity = 110; // Form4w
 inline constexpr int ZrCapacity = 87;      // Form4zr
 
-// The failure of a file with more records than the table holds.
-inline constexpr int SubscriptOutOfRange = 9;
 
 // One record as it lies on disk. A value-initialised record holds zero bytes only, which shows
 // as the empty text, like a field that was never given a value.
@@ -78,7 +76,7 @@ private:
 
 // Reads the answer file at `path` into entries 1, 2, ... of `table` and returns how many records
 // it read. A missing file in an existing folder is created empty (an existing one is opened for
-// reading only). Raises storage::Error when the file cannot be opened or read, or when it holds
+// reading only). Raises base::Error when the file cannot be opened or read, or when it holds
 // more records than the table: then entries 1 to capacity hold its first records and the rest of
 // the file is never read. The file is closed before this returns, whatever happened.
 qint64 ReadAnswerFile(const QString &path, AnswerTable &table);

@@ -1,7 +1,7 @@
 #include "import/dialog_import_window.h"
 
 #include "shell/handlers.h"
-#include "storage/error.h"
+#include "base/error.h"
 #include "storage/record_file.h"
 #include "storage/special_folder.h"
 
@@ -81,14 +81,14 @@ void Form4zr::chooseAndRead()
     const QString editionFolder =
         storage::SpecialFolder(storage::RoamingAppDataFolder) + kEditionFolder;
     if (!storage::folderHasOrdinaryFile(editionFolder))
-        throw storage::Error(storage::ErrorNumber::FileNotFound, objectName(),
+        throw base::Error(base::ErrorNumber::FileNotFound, objectName(),
                              QStringLiteral("File not found: %1").arg(editionFolder));
 
     const OpenFileRequest request{QApplication::activeWindow(), kCaption, kFilter,
                                   QDir::currentPath()};
     const QString path = seam() ? seam()(request) : chooseWithFileDialog(request);
     if (path.isEmpty())
-        throw storage::Error(storage::ErrorNumber::FileNotFound, objectName(),
+        throw base::Error(base::ErrorNumber::FileNotFound, objectName(),
                              QStringLiteral("No file was chosen"));
     readAndShowAnswers(path);
 }

@@ -4,7 +4,7 @@
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/message_box.h"
-#include "storage/error.h"
+#include "base/error.h"
 #include "storage/native_path.h"
 #include "storage/special_folder.h"
 
@@ -87,7 +87,7 @@ void Form4::fillFileList()
     const QString folder = storage::SpecialFolder(storage::LocalAppDataFolder) +
                            QString::fromLatin1(m_edition.listedFolder);
     if (!storage::isReadableFolder(folder))
-        throw storage::Error(storage::ErrorNumber::PathNotFound, objectName(),
+        throw base::Error(base::ErrorNumber::PathNotFound, objectName(),
                              QStringLiteral("Path not found: %1").arg(folder));
     // The suffix matches regardless of case, so .qzd, .Qzd and .QZD are all listed. Hidden
     // files, folders, pipes and devices are not; names that are not UTF-8 keep their bytes.

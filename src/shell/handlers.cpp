@@ -2,7 +2,7 @@
 
 #include "shell/message_box.h"
 #include "shell/windows.h"
-#include "storage/error.h"
+#include "base/error.h"
 
 #include <QCoreApplication>
 
@@ -51,7 +51,7 @@ void orReportAndEnd(const std::function<void()> &body)
 {
     try {
         body();
-    } catch (const storage::Error &e) {
+    } catch (const base::Error &e) {
         showMessage(QStringLiteral("Error %1: %2").arg(e.number()).arg(e.description()));
         endProgram(1);
     } catch (const std::exception &e) {

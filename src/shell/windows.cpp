@@ -1,6 +1,6 @@
 #include "shell/windows.h"
 
-#include "storage/error.h"
+#include "base/error.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -83,7 +83,7 @@ Window *openWindow(const QString &name)
     }
     const auto factory = registry().factories.value(name);
     if (!factory)
-        throw storage::Error(storage::ErrorNumber::ObjectUnloaded, name,
+        throw base::Error(base::ErrorNumber::ObjectUnloaded, name,
                              QStringLiteral("No window is named %1").arg(name));
 
     std::unique_ptr<Window> fresh(factory());
@@ -103,7 +103,7 @@ Window *openWindow(const QString &name)
     }
     if (fresh->m_loadFailed) {
         discard();
-        throw storage::Error(storage::ErrorNumber::ObjectUnloaded, name,
+        throw base::Error(base::ErrorNumber::ObjectUnloaded, name,
                              QStringLiteral("Object was unloaded"));
     }
     Window *w = fresh.release();

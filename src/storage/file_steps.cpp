@@ -1,6 +1,6 @@
 #include "storage/file_steps.h"
 
-#include "storage/error.h"
+#include "base/error.h"
 #include "storage/native_path.h"
 
 #include <QDeadlineTimer>
@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace storage {
+
+using base::Error;
+using base::ErrorNumber;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "storage/record_file.h"
 
-#include "storage/error.h"
+#include "base/error.h"
 #include "storage/native_path.h"
 
 
@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 namespace storage {
+
+using base::Error;
+using base::ErrorNumber;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "storage/special_folder.h"
 
-#include "storage/error.h"
+#include "base/error.h"
 #include "storage/record_file.h"
 
 #include "storage/native_path.h"
@@ -8,6 +8,9 @@
 #include <QDir>
 
 namespace storage {
+
+using base::Error;
+using base::ErrorNumber;
 
 QString SpecialFolder(int id)
 {

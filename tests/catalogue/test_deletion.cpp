@@ -6,7 +6,7 @@
 #include "catalogue/main_window.h"
 #include "shell/controls.h"
 #include "shell/windows.h"
-#include "storage/error.h"
+#include "base/error.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -242,7 +242,7 @@ private slots:
         QDir().mkpath(sandbox->dataFolder());
         catalogue::buildCompactedCatalogue(sandbox->dataFile(), sandbox->scratchFile(), 1);
         QCOMPARE(QFileInfo(sandbox->scratchFile()).size(), 0);
-        QVERIFY_THROWS_EXCEPTION(storage::Error,
+        QVERIFY_THROWS_EXCEPTION(base::Error,
                                  catalogue::buildCompactedCatalogue(sandbox->dataFile(),
                                                                     "/no/such/dir/x", 1));
     }

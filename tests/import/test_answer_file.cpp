@@ -1,7 +1,7 @@
 // Reading answer files: which entries a read fills and which it leaves alone, the capacity, the
 // shown value of an answer, files that are not ordinary files, read-only files and binary content.
 #include "import/answer_file.h"
-#include "storage/error.h"
+#include "base/error.h"
 #include "storage/fixed_text.h"
 
 #include "answer_fixtures.h"
@@ -26,7 +26,7 @@ QByteArray entryBytes(const AnswerTable &table, int n)
     return QByteArray(reinterpret_cast<const char *>(&table.entry(n)), sizeof(AnswerRecord));
 }
 
-// Reads and says whether the read succeeded; a failure must be a storage::Error.
+// Reads and says whether the read succeeded; a failure must be a base::Error.
 bool tryRead(const QString &path, AnswerTable &table, qint64 *count = nullptr, int *error = nullptr)
 {
     try {
@@ -34,7 +34,7 @@ bool tryRead(const QString &path, AnswerTable &table, qint64 *count = nullptr, i
         if (count)
             *count = n;
         return true;
-    } catch (const storage::Error &e) {
+    } catch (const base::Error &e) {
         if (error)
             *error = e.number();
         return false;
@@ -120,7 +120,7 @@ private slots:
         if (succeeds)
             QCOMPARE(count, qint64(filled));
         else
-            QCOMPARE(error, SubscriptOutOfRange);
+            QCOMPARE(error, static_cast<int>(base::ErrorNumber::SubscriptOutOfRange));
 
         for (int n = 1; n <= capacity; ++n) {
             const QByteArray expected = n <= filled ? bytes.mid((n - 1) * 368, 368)
@@ -296,7 +296,7 @@ private slots:
         AnswerTable table(BaseCapacity);
         int error = 0;
         QVERIFY(!tryRead(file, table, nullptr, &error));
-        QCOMPARE(error, SubscriptOutOfRange);
+        QCOMPARE(error, static_cast<int>(base::ErrorNumber::SubscriptOutOfRange));
         QCOMPARE(AnswerText(table, 12), answerOf("new", 12));
         QCOMPARE(entryBytes(table, 87), answerRecord("new 87"));
     }

@@ -6,7 +6,7 @@
 #include "import/dialog_import_window.h"
 #include "import/folder_import_window.h"
 #include "shell/windows.h"
-#include "storage/error.h"
+#include "base/error.h"
 #include "support/test_support.h"
 
 #include "answer_fixtures.h"
@@ -41,7 +41,7 @@ AnswerWindow *openImport(const QString &name)
 {
     try {
         return shell::openWindow<AnswerWindow>(name);
-    } catch (const storage::Error &) {
+    } catch (const base::Error &) {
         return nullptr;
     }
 }

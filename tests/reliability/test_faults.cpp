@@ -7,7 +7,7 @@
 #include "import/dialog_import_window.h"
 #include "shell/handlers.h"
 #include "shell/windows.h"
-#include "storage/error.h"
+#include "base/error.h"
 #include "storage/file_steps.h"
 #include "storage/record_file.h"
 #include "support/test_support.h"
@@ -462,7 +462,7 @@ private slots:
             DiskFullAt full(kStart.size() * 212 + 100);
             storage::RecordFile file;
             file.open(sandbox->dataFile(), 212);
-            QVERIFY_THROWS_EXCEPTION(storage::Error, file.writeRecord(4, storage::EquationRecord{}));
+            QVERIFY_THROWS_EXCEPTION(base::Error, file.writeRecord(4, storage::EquationRecord{}));
             file.close();
         }
         QCOMPARE(sandbox->dataBytes(), catalogueBytes(kStart));

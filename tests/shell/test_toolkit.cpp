@@ -5,7 +5,7 @@
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/windows.h"
-#include "storage/error.h"
+#include "base/error.h"
 #include "support/test_support.h"
 
 #include <QMouseEvent>
@@ -27,7 +27,7 @@ public:
     {
         ++loads;
         if (m_raise)
-            throw storage::Error(57, QStringLiteral("Probe"), QStringLiteral("Device I/O error"));
+            throw base::Error(base::ErrorNumber::DeviceIo, QStringLiteral("Probe"), QStringLiteral("Device I/O error"));
         if (m_fail)
             failLoad();
     }
@@ -86,11 +86,11 @@ private slots:
         try {
             shell::openWindow("Failing");
             QFAIL("the show did not fail");
-        } catch (const storage::Error &e) {
+        } catch (const base::Error &e) {
             QCOMPARE(e.number(), 364);
         }
         QVERIFY(!shell::findWindow("Failing"));
-        QVERIFY_THROWS_EXCEPTION(storage::Error, shell::openWindow("Raising"));
+        QVERIFY_THROWS_EXCEPTION(base::Error, shell::openWindow("Raising"));
         QVERIFY(!shell::findWindow("Raising"));
         QCOMPARE(shell::openWindowCount(), 1);
     }
@@ -109,7 +109,7 @@ private slots:
 
     void handlerPolicies()
     {
-        const auto failing = [] { throw storage::Error(61, "x", "Disk full"); };
+        const auto failing = [] { throw base::Error(base::ErrorNumber::DiskFull, "x", "Disk full"); };
         shell::silently(failing);
         QVERIFY(sandbox->messages.isEmpty());
         shell::orShowMessage("fixed text", failing);

@@ -5,7 +5,7 @@
 #include "catalogue/main_window.h"
 #include "shell/controls.h"
 #include "shell/windows.h"
-#include "storage/error.h"
+#include "base/error.h"
 #include "storage/file_steps.h"
 #include "storage/native_path.h"
 #include "storage/record_file.h"
@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 using namespace storage;
+using base::Error;
 using namespace testsupport;
 
 namespace {

@@ -1,7 +1,7 @@
 // The record file, fixed-width text, the number parse, the special folders and the data folder's
 // first-use set-up.
 #include "storage/equation_record.h"
-#include "storage/error.h"
+#include "base/error.h"
 #include "storage/fixed_text.h"
 #include "storage/number_text.h"
 #include "storage/file_steps.h"
@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 using namespace storage;
+using base::Error;
 using testsupport::Row;
 
 namespace {

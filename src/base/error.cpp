@@ -1,18 +1,18 @@
-#include "storage/error.h"
+#include "base/error.h"
 
 #include <cerrno>
 
-namespace storage {
+namespace base {
 
-Error::Error(int number, QString source, QString description)
-    : m_number(number), m_source(std::move(source)), m_description(std::move(description)),
+Error::Error(ErrorNumber number, QString source, QString description)
+    : m_number(static_cast<int>(number)), m_source(std::move(source)), m_description(std::move(description)),
       m_what(QStringLiteral("%1 (%2): %3").arg(m_number).arg(m_source, m_description).toStdString())
 {
 }
 
 Error Error::fromErrno(int err, const QString &source, const QString &path)
 {
-    int number = ErrorNumber::PathFileAccess;
+    ErrorNumber number = ErrorNumber::PathFileAccess;
     QString text = QStringLiteral("Path/File access error");
     switch (err) {
     case ENOENT:
@@ -42,4 +42,4 @@ Error Error::fromErrno(int err, const QString &source, const QString &path)
     return Error(number, source, QStringLiteral("%1: %2").arg(text, path));
 }
 
-} // namespace storage
+} // namespace base
