@@ -3,8 +3,9 @@
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/editor.h"
 #include "catalogue/main_window.h"
-#include "catalogue/window_names.h"
-#include "import/import_windows.h"
+#include "shell/window_names.h"
+#include "import/dialog_import_window.h"
+#include "import/folder_import_window.h"
 #include "shell/about_window.h"
 #include "shell/artwork.h"
 #include "shell/chrome.h"
@@ -21,19 +22,24 @@ namespace app {
 
 namespace {
 
+} // namespace
+
 void registerWindows()
 {
-    using namespace catalogue;
-    shell::registerWindow(QString::fromLatin1(WindowName::Main), [] { return new Form1; });
-    shell::registerWindow(QString::fromLatin1(WindowName::Editor), [] { return new Form2; });
-    shell::registerWindow(QString::fromLatin1(WindowName::DeleteConfirmation), [] { return new Form3; });
-    shell::registerWindow(QString::fromLatin1(shell::Help1::Name), [] { return new shell::Help1; });
-    shell::registerWindow(QString::fromLatin1(shell::frmAbout::Name), [] { return new shell::frmAbout; });
-    shell::registerWindow(QString::fromLatin1(shell::Start::Name), [] { return new shell::Start; });
-    imports::registerImportWindows();
+    using namespace shell::WindowName;
+    const auto add = [](const char *name, shell::WindowFactory factory) {
+        shell::registerWindow(QString::fromLatin1(name), std::move(factory));
+    };
+    add(Main, [] { return new catalogue::Form1; });
+    add(Editor, [] { return new catalogue::Form2; });
+    add(DeleteConfirmation, [] { return new catalogue::Form3; });
+    add(Import, [] { return new imports::Form4(imports::BaseEdition); });
+    add(ImportVennel, [] { return new imports::Form4(imports::VennelEdition); });
+    add(ImportZr, [] { return new imports::Form4zr; });
+    add(Help, [] { return new shell::Help1; });
+    add(About, [] { return new shell::frmAbout; });
+    add(QuickStart, [] { return new shell::Start; });
 }
-
-} // namespace
 
 int runProgram(QApplication &application)
 {
@@ -43,7 +49,7 @@ int runProgram(QApplication &application)
     if (!instance.claim())
         return 0;
     QObject::connect(&instance, &shell::SingleInstance::activated, &application, [] {
-        using namespace catalogue::WindowName;
+        using namespace shell::WindowName;
         const char *front = shell::findWindow(QString::fromLatin1(DeleteConfirmation)) ? DeleteConfirmation : Main;
         shell::orReportAndEnd([front] { shell::bringToFront(QString::fromLatin1(front)); });
     });
@@ -62,7 +68,7 @@ int runProgram(QApplication &application)
 
 void openFirstWindows()
 {
-    auto *main = shell::openWindow<catalogue::Form1>(QString::fromLatin1(catalogue::WindowName::Main));
+    auto *main = shell::openWindow<catalogue::Form1>(QString::fromLatin1(shell::WindowName::Main));
     // The quick start is an offer: whatever keeps it from opening leaves the program as it is.
     if (main && main->ranFirstUseSetUp())
         shell::silently([main] { shell::openQuickStartBeside(main); });

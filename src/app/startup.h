@@ -11,6 +11,9 @@ namespace app {
 // after bringing the running one forward.
 int runProgram(QApplication &application);
 
+// Registers every window the program opens under its name (the only list of them).
+void registerWindows();
+
 // Opens the main window. When its load has just set up the data folder for the first time, the
 // quick start for first-time users opens beside it.
 // A failure of the main window passes to the caller.

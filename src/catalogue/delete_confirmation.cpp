@@ -2,7 +2,7 @@
 
 #include "catalogue/deletion.h"
 #include "catalogue/editor.h"
-#include "catalogue/window_names.h"
+#include "shell/window_names.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/main_window.h"
-#include "catalogue/window_names.h"
+#include "shell/window_names.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
@@ -205,9 +205,7 @@ void Form2::store(bool adding)
         // While a deletion awaits its answer the catalogue on disk is about to be replaced:
         // nothing is written, and the question comes to the front.
         if (Window *confirmation = findWindow(QString::fromLatin1(WindowName::DeleteConfirmation))) {
-            confirmation->show();
-            confirmation->raise();
-            confirmation->activateWindow();
+            bringForward(confirmation);
             return;
         }
         const QString name = m_name->text();

@@ -3,7 +3,7 @@
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/deletion.h"
 #include "catalogue/editor.h"
-#include "catalogue/window_names.h"
+#include "shell/window_names.h"
 #include "shell/artwork.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"

@@ -4,6 +4,7 @@
 #include "shell/controls.h"
 #include "shell/equation_sink.h"
 #include "shell/handlers.h"
+#include "shell/window_names.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -117,7 +118,7 @@ void AnswerWindow::takeAnswer(int k)
     silently([&] {
         const QString answer = answerBox(k)->text();
         // A closed editor opens fresh, in add mode; an open one keeps everything but its equation.
-        Window *editor = openWindow(QString::fromLatin1(EditorWindowName));
+        Window *editor = openWindow(QString::fromLatin1(shell::WindowName::Editor));
         auto *sink = dynamic_cast<EquationSink *>(editor);
         if (!sink)
             return;

@@ -1,5 +1,6 @@
 #include "import/dialog_import_window.h"
 
+#include "shell/window_names.h"
 #include "shell/handlers.h"
 #include "base/error.h"
 #include "storage/record_file.h"
@@ -58,7 +59,7 @@ void setOpenFileSeam(OpenFileSeam s)
     seam() = std::move(s);
 }
 
-Form4zr::Form4zr() : AnswerWindow(QString::fromLatin1(WindowName), kCaption, kDesign, ZrCapacity)
+Form4zr::Form4zr() : AnswerWindow(QString::fromLatin1(shell::WindowName::ImportZr), kCaption, kDesign, ZrCapacity)
 {
     buildAnswerControls();
 }

@@ -33,7 +33,6 @@ class Form4zr : public AnswerWindow
 {
     Q_OBJECT
 public:
-    static constexpr auto WindowName = "Form4zr";
 
     Form4zr();
     void load() override;

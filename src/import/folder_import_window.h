@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/window_names.h"
+
 #include "import/answer_window.h"
 
 class QListWidget;
@@ -19,7 +21,7 @@ struct FolderEdition
 };
 
 inline constexpr FolderEdition BaseEdition{
-    .windowName = "Form4",
+    .windowName = shell::WindowName::Import,
     .caption = "Retrieve from Elvane",
     .listedFolder = "/Elvane",
     .answerFolder = "/Elvane/resource/",
@@ -27,7 +29,7 @@ inline constexpr FolderEdition BaseEdition{
     .capacity = BaseCapacity,
 };
 inline constexpr FolderEdition VennelEdition{
-    .windowName = "Form4w",
+    .windowName = shell::WindowName::ImportVennel,
     .caption = "Retrieve from Elvane for Vennel",
     .listedFolder = "/ElvaneVennel",
     .answerFolder = "/ElvaneVennel/resource/",

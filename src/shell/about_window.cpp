@@ -1,5 +1,6 @@
 #include "shell/about_window.h"
 
+#include "shell/window_names.h"
 #include "shell/artwork.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
@@ -33,7 +34,7 @@ bool openWebAddress(const QUrl &url)
 }
 
 frmAbout::frmAbout()
-    : Window(QString::fromLatin1(Name),
+    : Window(QString::fromLatin1(WindowName::About),
              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Vontrel"));

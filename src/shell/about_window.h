@@ -27,7 +27,6 @@ class frmAbout : public Window
 {
     Q_OBJECT
 public:
-    static constexpr auto Name = "frmAbout";
     // Where the load step puts the window's outer top-left corner, in twips.
     static constexpr int LoadLeft = 2000;
     static constexpr int LoadTop = 400;

@@ -12,7 +12,5 @@ public:
     virtual void setEquationText(const QString &equation) = 0;
 };
 
-// The editor's window name, opened by the import windows.
-inline constexpr auto EditorWindowName = "Form2";
 
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/help_window.h"
 
+#include "shell/window_names.h"
 #include "shell/artwork.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
@@ -53,7 +54,7 @@ QLabel *image(QWidget *parent, const char *name, const char *file, int l, int t,
 } // namespace
 
 Help1::Help1()
-    : Window(QString::fromLatin1(Name), Qt::Window | Qt::WindowTitleHint |
+    : Window(QString::fromLatin1(WindowName::Help), Qt::Window | Qt::WindowTitleHint |
                                             Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                             Qt::WindowCloseButtonHint)
 {

@@ -10,7 +10,6 @@ class Help1 : public Window
 {
     Q_OBJECT
 public:
-    static constexpr auto Name = "Help1";
 
     Help1();
 };

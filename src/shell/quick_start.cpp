@@ -1,5 +1,6 @@
 #include "shell/quick_start.h"
 
+#include "shell/window_names.h"
 #include "shell/artwork.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
@@ -40,7 +41,7 @@ constexpr int kGap = 120;
 
 } // namespace
 
-Start::Start() : Window(QString::fromLatin1(Name), Qt::Tool | Qt::FramelessWindowHint)
+Start::Start() : Window(QString::fromLatin1(WindowName::QuickStart), Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Start"));
     sizeWindow(this, 7215, 4455);
@@ -90,7 +91,7 @@ Start::Start() : Window(QString::fromLatin1(Name), Qt::Tool | Qt::FramelessWindo
 
 void openQuickStartBeside(QWidget *mainWindow)
 {
-    Window *start = openWindow(QString::fromLatin1(Start::Name));
+    Window *start = openWindow(QString::fromLatin1(WindowName::QuickStart));
     if (!start || !mainWindow)
         return;
     const QScreen *screen = mainWindow->screen();

@@ -10,7 +10,6 @@ class Start : public Window
 {
     Q_OBJECT
 public:
-    static constexpr auto Name = "Start";
 
     Start();
 };

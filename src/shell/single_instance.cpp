@@ -122,11 +122,7 @@ void SingleInstance::listen(const QString &address)
 
 void bringToFront(const QString &name)
 {
-    Window *w = openWindow(name);
-    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    bringForward(openWindow(name));
 }
 
 } // namespace shell

@@ -76,9 +76,7 @@ Window *findWindow(const QString &name)
 Window *openWindow(const QString &name)
 {
     if (Window *w = findWindow(name)) {
-        w->show();
-        w->raise();
-        w->activateWindow();
+        bringForward(w);
         return w;
     }
     const auto factory = registry().factories.value(name);
@@ -107,10 +105,16 @@ Window *openWindow(const QString &name)
                              QStringLiteral("Object was unloaded"));
     }
     Window *w = fresh.release();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    bringForward(w);
     return w;
+}
+
+void bringForward(QWidget *window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 int openWindowCount() { return static_cast<int>(registry().open.size()); }

@@ -50,6 +50,9 @@ template <typename W> W *openWindow(const QString &name)
     return qobject_cast<W *>(openWindow(name));
 }
 
+// Shows a window above the program's others, restored if it was minimised, with the keyboard.
+void bringForward(QWidget *window);
+
 // The open window of `name`, or nullptr.
 Window *findWindow(const QString &name);
 

@@ -4,7 +4,8 @@
 // the editor, as a user would, while the other copy does the same.
 //
 //   vontrel_copy_child <prefix> <count>   (folders from XDG_DATA_HOME and XDG_RUNTIME_DIR)
-#include "catalogue/window_names.h"
+#include "app/startup.h"
+#include "shell/window_names.h"
 #include "shell/message_box.h"
 #include "shell/single_instance.h"
 #include "shell/windows.h"
@@ -45,8 +46,8 @@ int main(int argc, char *argv[])
     }
     QApplication::setQuitOnLastWindowClosed(false);
     shell::setMessageSeam([](const QString &text) { std::cout << "message " << text.toStdString() << std::endl; });
-    testsupport::registerCatalogueWindows();
-    using namespace catalogue::WindowName;
+    app::registerWindows();
+    using namespace shell::WindowName;
     shell::openWindow(QString::fromLatin1(Main));
     std::cout << "ready" << std::endl;
     std::string line;

@@ -4,7 +4,8 @@
 //
 //   vontrel_crash_child <seed> <round>     (the data folder comes from XDG_DATA_HOME)
 #include "catalogue/main_window.h"
-#include "catalogue/window_names.h"
+#include "app/startup.h"
+#include "shell/window_names.h"
 #include "crash_model.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
@@ -64,7 +65,7 @@ void press(const char *windowName, const QString &name)
 
 void fillEditor(const Op &op)
 {
-    using catalogue::WindowName::Editor;
+    using shell::WindowName::Editor;
     control<QLineEdit>(Editor, QStringLiteral("Text1"))->setText(op.name);
     control<QLineEdit>(Editor, QStringLiteral("Text2"))->setText(op.equation);
     control<QPlainTextEdit>(Editor, QStringLiteral("Text3"))->setPlainText(op.variables);
@@ -73,7 +74,7 @@ void fillEditor(const Op &op)
 
 void perform(const Op &op)
 {
-    using namespace catalogue::WindowName;
+    using namespace shell::WindowName;
     const QString title = QStringLiteral("lbl%1").arg(op.slot);
     switch (op.kind) {
     case Op::Kind::Add:
@@ -102,7 +103,7 @@ void perform(const Op &op)
 int titledSlots()
 {
     int count = 0;
-    auto *main = static_cast<catalogue::Form1 *>(window(catalogue::WindowName::Main));
+    auto *main = static_cast<catalogue::Form1 *>(window(shell::WindowName::Main));
     for (int n = 1; n <= 15; ++n)
         if (!main->titleLabel(n)->caption().isEmpty())
             count = n;
@@ -123,9 +124,9 @@ int main(int argc, char *argv[])
     shell::setMessageSeam([](const QString &text) { giveUp(QStringLiteral("message ") + text); });
     shell::setEndSeam([](int code) { giveUp(QStringLiteral("ended %1").arg(code)); });
     shell::setLastWindowSeam([] {});
-    testsupport::registerCatalogueWindows();
+    app::registerWindows();
 
-    shell::orReportAndEnd([] { shell::openWindow(QString::fromLatin1(catalogue::WindowName::Main)); });
+    shell::orReportAndEnd([] { shell::openWindow(QString::fromLatin1(shell::WindowName::Main)); });
     int count = titledSlots();
     say("ready");
 

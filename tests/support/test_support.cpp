@@ -1,10 +1,11 @@
 #include "support/test_support.h"
 
+#include "app/startup.h"
+
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/editor.h"
 #include "catalogue/main_window.h"
-#include "catalogue/window_names.h"
-#include "import/import_windows.h"
+#include "shell/window_names.h"
 #include "shell/about_window.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
@@ -40,9 +41,7 @@ Sandbox::Sandbox()
     });
     shell::setEndSeam([this](int code) { ended = code; });
     shell::setLastWindowSeam([this] { ++lastWindowClosed; });
-    registerCatalogueWindows();
-    registerInformationWindows();
-    registerImportWindows();
+    app::registerWindows();
 }
 
 Sandbox::~Sandbox()
@@ -118,23 +117,6 @@ QByteArray catalogueBytes(const std::vector<Row> &rows)
     for (const Row &row : rows)
         bytes += recordBytes(row);
     return bytes;
-}
-
-void registerCatalogueWindows()
-{
-    using namespace catalogue;
-    shell::registerWindow(QString::fromLatin1(WindowName::Main), [] { return new Form1; });
-    shell::registerWindow(QString::fromLatin1(WindowName::Editor), [] { return new Form2; });
-    shell::registerWindow(QString::fromLatin1(WindowName::DeleteConfirmation), [] { return new Form3; });
-}
-
-void registerImportWindows() { imports::registerImportWindows(); }
-
-void registerInformationWindows()
-{
-    shell::registerWindow(QString::fromLatin1(shell::Help1::Name), [] { return new shell::Help1; });
-    shell::registerWindow(QString::fromLatin1(shell::frmAbout::Name), [] { return new shell::frmAbout; });
-    shell::registerWindow(QString::fromLatin1(shell::Start::Name), [] { return new shell::Start; });
 }
 
 void click(QWidget *window, const QString &controlName)

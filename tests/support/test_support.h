@@ -63,12 +63,6 @@ std::vector<Row> numberedRows(int count);
 QStringList titles(const catalogue::Form1 *main);
 QByteArray catalogueBytes(const std::vector<Row> &rows);
 
-// Registers every window of the catalogue under its name (idempotent).
-void registerCatalogueWindows();
-// Registers Help, About and the quick start under their names (idempotent).
-void registerInformationWindows();
-// Registers the three import windows under their names (idempotent).
-void registerImportWindows();
 
 // Clicks a named control of a window with the left button.
 void click(QWidget *window, const QString &controlName);

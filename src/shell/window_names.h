@@ -1,7 +1,7 @@
 #pragma once
 
-// The names by which the program's windows are opened and found.
-namespace catalogue::WindowName {
+// The names by which the program's windows are opened and found, each window's one source.
+namespace shell::WindowName {
 inline constexpr auto Main = "Form1";
 inline constexpr auto Editor = "Form2";
 inline constexpr auto DeleteConfirmation = "Form3";
@@ -11,4 +11,4 @@ inline constexpr auto ImportZr = "Form4zr";
 inline constexpr auto Help = "Help1";
 inline constexpr auto About = "frmAbout";
 inline constexpr auto QuickStart = "Start";
-} // namespace catalogue::WindowName
+} // namespace shell::WindowName
