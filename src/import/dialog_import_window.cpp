@@ -1,5 +1,6 @@
 #include "import/dialog_import_window.h"
 
+#include "import/answer_paths.h"
 #include "shell/window_names.h"
 #include "shell/handlers.h"
 #include "base/error.h"
@@ -16,7 +17,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Retrieve from Elvane ZR");
 const QString kFilter = QStringLiteral("(*.qzd2)");
-const QString kEditionFolder = QStringLiteral("/Elvane/"); // under the roaming folder
 const QString kNotFound = QStringLiteral("ElvaneZR files not found");
 
 // The label tops follow the design as it was drawn, not a fixed step like the boxes.
@@ -79,8 +79,7 @@ void Form4zr::chooseAndRead()
 {
     // The ZR edition is taken to be present when its roaming folder holds any ordinary file; the
     // answer file itself may lie anywhere.
-    const QString editionFolder =
-        storage::SpecialFolder(storage::RoamingAppDataFolder) + kEditionFolder;
+    const QString editionFolder = zrEditionFolderPath();
     if (!storage::folderHasOrdinaryFile(editionFolder))
         throw base::Error(base::ErrorNumber::FileNotFound, objectName(),
                              QStringLiteral("File not found: %1").arg(editionFolder));

@@ -84,8 +84,7 @@ void Form4::load()
 
 void Form4::fillFileList()
 {
-    const QString folder = storage::SpecialFolder(storage::LocalAppDataFolder) +
-                           QString::fromLatin1(m_edition.listedFolder);
+    const QString folder = listedFolderPath(m_edition.folders);
     if (!storage::isReadableFolder(folder))
         throw base::Error(base::ErrorNumber::PathNotFound, objectName(),
                              QStringLiteral("Path not found: %1").arg(folder));
@@ -99,9 +98,7 @@ void Form4::chooseFile(const QListWidgetItem *item)
     hint()->show();
     const QString listedName = item->text();
     silently([&] {
-        readAndShowAnswers(storage::SpecialFolder(storage::LocalAppDataFolder) +
-                           QString::fromLatin1(m_edition.answerFolder) + listedName +
-                           QStringLiteral("2"));
+        readAndShowAnswers(answerFilePath(m_edition.folders, listedName));
     });
 }
 

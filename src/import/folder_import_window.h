@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/window_names.h"
-
+#include "import/answer_paths.h"
 #include "import/answer_window.h"
+#include "shell/window_names.h"
 
 class QListWidget;
 class QListWidgetItem;
@@ -14,8 +14,7 @@ struct FolderEdition
 {
     const char *windowName;
     const char *caption;
-    const char *listedFolder; // under the local application-data folder
-    const char *answerFolder; // the same, where the answer files lie
+    EditionFolders folders;
     const char *notFoundMessage;
     int capacity;
 };
@@ -23,16 +22,14 @@ struct FolderEdition
 inline constexpr FolderEdition BaseEdition{
     .windowName = shell::WindowName::Import,
     .caption = "Retrieve from Elvane",
-    .listedFolder = "/Elvane",
-    .answerFolder = "/Elvane/resource/",
+    .folders = BaseFolders,
     .notFoundMessage = "Elvane files not found",
     .capacity = BaseCapacity,
 };
 inline constexpr FolderEdition VennelEdition{
     .windowName = shell::WindowName::ImportVennel,
     .caption = "Retrieve from Elvane for Vennel",
-    .listedFolder = "/ElvaneVennel",
-    .answerFolder = "/ElvaneVennel/resource/",
+    .folders = VennelFolders,
     .notFoundMessage = "Elvane(w) files not found",
     .capacity = VennelCapacity,
 };

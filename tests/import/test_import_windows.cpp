@@ -123,11 +123,11 @@ class TestImportWindows : public QObject
 
     QString listedFolder(const QString &window) const
     {
-        return sandbox->localAppData() + QString::fromLatin1(edition(window).listedFolder);
+        return sandbox->localAppData() + QString::fromLatin1(edition(window).folders.listed);
     }
     QString resourceFolder(const QString &window) const
     {
-        return sandbox->localAppData() + QString::fromLatin1(edition(window).answerFolder);
+        return sandbox->localAppData() + QString::fromLatin1(edition(window).folders.answers);
     }
     // A listed file and, unless `records` is negative, its answer file.
     void addListedFile(const QString &window, const QString &name, int records, const char *tag)
