@@ -52,7 +52,6 @@ public:
                  int capacity);
 
     AnswerBox *answerBox(int k) const { return m_boxes[static_cast<std::size_t>(k - 1)]; }
-    const AnswerTable &table() const { return m_table; }
 
 protected:
     // Builds the controls every import window has; a window calls it after building its own, so

@@ -62,7 +62,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    float m_x0 = 0; // the drag origin, in twips from the strip's corner
+    // The drag origin, in twips from the strip's corner. Single precision, as the design's own
+    // coordinates were held: the rounding of a long drag then matches the window's own.
+    float m_x0 = 0;
     float m_y0 = 0;
     bool m_border;
 };
@@ -92,9 +94,6 @@ public:
     enum class Kind { Rectangle, Circle };
     ShapeControl(QWidget *parent, const QString &name, Kind kind, const QColor &border,
                  const QColor &fill = QColor());
-
-    QColor borderColour() const { return m_border; }
-    QColor fillColour() const { return m_fill; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,6 +2,7 @@
 // cut to the field widths, the variables limit, modes, Cancel, the Retrieve menu and failures.
 #include "catalogue/editor.h"
 #include "catalogue/main_window.h"
+#include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/windows.h"
 #include "support/test_support.h"
@@ -27,12 +28,6 @@ void fill(Form2 *editor, const Row &row)
     child<QLineEdit>(editor, "Text6")->setText(row.description);
 }
 
-void moveOver(QWidget *w, QPoint pos = {2, 2})
-{
-    QMouseEvent move(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
-}
 
 } // namespace
 
@@ -361,7 +356,7 @@ private slots:
             QVERIFY(!child(e, c)->isHidden());
         moveOver(child(e, "Label2"), {30, 30}); // a frame is a control, not the background
         QVERIFY(!child(e, "get1")->isHidden());
-        moveOver(e, {px(7300), px(500)});       // the background
+        moveOver(e, {shell::px(7300), shell::px(500)});       // the background
         for (const QString &c : choices)
             QVERIFY(child(e, c)->isHidden());
     }
@@ -386,8 +381,6 @@ private slots:
         settle();
         QVERIFY(!editor());
     }
-
-    static int px(int twips) { return twips / 15; }
 };
 
 QTEST_MAIN(TestEditor)

@@ -16,10 +16,6 @@
 using namespace testsupport;
 using catalogue::Form1;
 
-namespace {
-
-} // namespace
-
 class TestMainWindow : public QObject
 {
     Q_OBJECT

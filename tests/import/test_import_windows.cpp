@@ -92,12 +92,6 @@ void chooseFile(QWidget *w, const QString &name)
                       list->visualItemRect(items.first()).center());
 }
 
-void moveOver(QWidget *w, QPoint pos = {2, 2})
-{
-    QMouseEvent move(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
-}
 
 // Opens an import window the way the user does: the editor's Retrieve menu.
 void retrieve(catalogue::Form2 *editor, const QString &choice)

@@ -27,12 +27,6 @@ namespace {
 enum class Place { Centred, AboutPlace, SystemDefault };
 enum class Style { Command, Button, Choice, Title };
 
-void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-           Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 QColor pixel(QWidget *window, QPoint at)
 {

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace testsupport {
@@ -118,6 +119,14 @@ QByteArray catalogueBytes(const std::vector<Row> &rows)
         bytes += recordBytes(row);
     return bytes;
 }
+
+void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void moveOver(QWidget *w, QPoint pos) { mouse(w, QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
 
 void click(QWidget *window, const QString &controlName)
 {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QEvent>
 #include <QWidget>
 
 #include <optional>
@@ -66,6 +67,11 @@ QByteArray catalogueBytes(const std::vector<Row> &rows);
 
 // Clicks a named control of a window with the left button.
 void click(QWidget *window, const QString &controlName);
+// Sends one mouse event to a control, at a point of its own.
+void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons);
+// The pointer moves over a control with no button pressed.
+void moveOver(QWidget *w, QPoint pos = {2, 2});
+
 // Lets closed windows be discarded.
 void settle();
 
