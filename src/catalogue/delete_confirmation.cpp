@@ -29,27 +29,25 @@ Form3::Form3()
     setBackground(this, Palette::LightGrey);
 
     auto *strip = new TitleStrip(this);
-    place(strip, 0, 0, 4455, 375);
+    place(strip, {0, 0, 4455, 375});
 
-    designLabel(this, QStringLiteral("Label3"),
-                QStringLiteral("Are you sure you want to delete this record?"), 240, 480, 4095, 495,
-                designFont(QStringLiteral("Arial"), 9.75));
+    designLabel(this, QStringLiteral("Label3"), QStringLiteral("Are you sure you want to delete this record?"), {240, 480, 4095, 495}, designFont(QStringLiteral("Arial"), 9.75));
 
     auto *yes = new ClickLabel(this, QStringLiteral("Label1"), QStringLiteral("Delete"));
-    place(yes, 720, 900, 1095, 345);
+    place(yes, {720, 900, 1095, 345});
     styleButtonLabel(yes, QStringLiteral("Delete record"));
     setHandCursor(yes);
     connect(yes, &ClickLabel::clicked, this, &Form3::confirm);
 
     auto *no = new ClickLabel(this, QStringLiteral("Label2"), QStringLiteral("Cancel"));
-    place(no, 2400, 900, 1095, 345);
+    place(no, {2400, 900, 1095, 345});
     styleButtonLabel(no, QStringLiteral("Cancel action"));
     setHandCursor(no);
     connect(no, &ClickLabel::clicked, this, &Form3::cancel);
 
     auto *outline = new ShapeControl(this, QStringLiteral("Shape1"), ShapeControl::Kind::Rectangle,
                                      Palette::systemWindowText());
-    place(outline, 0, 0, 4455, 1455);
+    place(outline, {0, 0, 4455, 1455});
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &Form3::cancel);

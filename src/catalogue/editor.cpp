@@ -50,8 +50,7 @@ QString spacedOut(const QString &characters)
 QLabel *caption(QWidget *parent, const char *name, const char *text, int l, int t, int w, int h,
                 double points = 9.75, int style = Plain)
 {
-    QLabel *label = designLabel(parent, QString::fromLatin1(name), QString::fromLatin1(text), l, t,
-                                w, h, designFont(QStringLiteral("Arial"), points, style));
+    QLabel *label = designLabel(parent, QString::fromLatin1(name), QString::fromLatin1(text), {l, t, w, h}, designFont(QStringLiteral("Arial"), points, style));
     label->setWordWrap(false);
     return label;
 }
@@ -60,7 +59,7 @@ QPlainTextEdit *example(QWidget *parent, const char *name, const char *text, int
 {
     auto *box = new QPlainTextEdit(QString::fromLatin1(text), parent);
     box->setObjectName(QString::fromLatin1(name));
-    place(box, l, 3360, w, 975);
+    place(box, {l, 3360, w, 975});
     box->setEnabled(false);
     box->setFocusPolicy(Qt::NoFocus);
     box->setFrameStyle(QFrame::NoFrame);
@@ -87,29 +86,29 @@ void Form2::buildDesign()
     setMouseTracking(true); // the background hides the Retrieve choices
 
     auto *strip = new TitleStrip(this, true);
-    place(strip, 0, 0, 8295, 375);
+    place(strip, {0, 0, 8295, 375});
 
     styleFrameLabel(caption(this, "Label2", "", 120, 600, 7215, 1695));
     caption(this, "Label1", "Name your equation:", 360, 780, 2175, 375);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Text1"));
     acceptOneLineText(m_name);
-    place(m_name, 2640, 720, 2175, 375);
+    place(m_name, {2640, 720, 2175, 375});
     caption(this, "Label4", "Enter equation:", 360, 1320, 1575, 375);
     m_equation = new QLineEdit(this);
     m_equation->setObjectName(QStringLiteral("Text2"));
     acceptOneLineText(m_equation);
-    place(m_equation, 2640, 1320, 4575, 375);
+    place(m_equation, {2640, 1320, 4575, 375});
     caption(this, "Label6", "Describe your equation:", 360, 1800, 2055, 375);
     m_description = new QLineEdit(this);
     m_description->setObjectName(QStringLiteral("Text6"));
     acceptOneLineText(m_description);
-    place(m_description, 2640, 1800, 3615, 375);
+    place(m_description, {2640, 1800, 3615, 375});
 
     styleFrameLabel(caption(this, "Label3", "", 120, 2520, 7215, 2175));
     caption(this, "Label5", "Define variables:", 360, 2760, 1815, 255);
     m_variables = new LimitedTextEdit(this, QStringLiteral("Text3"), kVariablesLimit);
-    place(m_variables, 2160, 2760, 2175, 1815);
+    place(m_variables, {2160, 2760, 2175, 1815});
     m_variables->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_variables->setTabChangesFocus(true);
     caption(this, "Label7", "Examples", 5520, 3000, 1215, 255, 8.25, Italic);
@@ -126,7 +125,7 @@ void Form2::buildDesign()
     connect(m_variables, &QPlainTextEdit::textChanged, this, &Form2::updateCharacterNote);
 
     m_retrieve = new ClickLabel(this, QStringLiteral("retrieve"), QStringLiteral("Retrieve"));
-    place(m_retrieve, 240, 4920, 1215, 345);
+    place(m_retrieve, {240, 4920, 1215, 345});
     styleButtonLabel(m_retrieve, QStringLiteral("Retrieve from Elvane"));
     m_retrieve->setMouseTracking(true);
     m_retrieve->installEventFilter(this);
@@ -136,7 +135,7 @@ void Form2::buildDesign()
     for (int i = 0; i < 3; ++i) {
         m_choices[i] = new ClickLabel(this, QString::fromLatin1(choiceNames[i]),
                                       QString::fromLatin1(choiceTexts[i]));
-        place(m_choices[i], 1400, 4680 + 240 * i, 975, 255);
+        place(m_choices[i], {1400, 4680 + 240 * i, 975, 255});
         styleChoiceLabel(m_choices[i]);
         setHandCursor(m_choices[i]);
     }
@@ -148,7 +147,7 @@ void Form2::buildDesign()
     m_cont1 = new ClickLabel(this, QStringLiteral("cont1"), QStringLiteral("Continue"));
     m_cont2 = new ClickLabel(this, QStringLiteral("cont2"), QStringLiteral("Continue"));
     for (ClickLabel *cont : {m_cont1, m_cont2}) {
-        place(cont, 4560, 4920, 1095, 345);
+        place(cont, {4560, 4920, 1095, 345});
         styleButtonLabel(cont, QStringLiteral("Continue"));
         setHandCursor(cont);
     }
@@ -157,7 +156,7 @@ void Form2::buildDesign()
     connect(m_cont2, &ClickLabel::clicked, this, &Form2::writeBack);
 
     auto *cancel = new ClickLabel(this, QStringLiteral("closeme"), QStringLiteral("Cancel"));
-    place(cancel, 6000, 4920, 1095, 345);
+    place(cancel, {6000, 4920, 1095, 345});
     styleButtonLabel(cancel, QStringLiteral("Cancel"));
     setHandCursor(cancel);
     connect(cancel, &ClickLabel::clicked, this, &QWidget::close);

@@ -59,13 +59,13 @@ void Form1::buildDesign()
     // The side-bar with the title slots.
     m_sideBar = new QWidget(this);
     m_sideBar->setObjectName(QStringLiteral("Picture1"));
-    place(m_sideBar, 0, 480, 2055, 5055);
+    place(m_sideBar, {0, 480, 2055, 5055});
     setBackground(m_sideBar, Palette::DarkTeal);
     m_sideBar->setFocusPolicy(Qt::TabFocus);
     new LineControl(m_sideBar, QStringLiteral("Line4"), 2040, 10, 0, 10, Palette::Cream);
     for (int n = 1; n <= SlotCount; ++n) {
         auto *title = new TitleLabel(m_sideBar, QStringLiteral("lbl%1").arg(n));
-        place(title, 240, 300 * n, (n == 6 || n == 7) ? 1680 : 1695, 255);
+        place(title, {240, 300 * n, (n == 6 || n == 7) ? 1680 : 1695, 255});
         title->setFont(designFont(QStringLiteral("Arial"), 8.25));
         setTextColour(title, Palette::White);
         title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -74,11 +74,11 @@ void Form1::buildDesign()
 
     // The title strip with the commands.
     auto *strip = new TitleStrip(this);
-    place(strip, 0, 0, 8295, 495);
+    place(strip, {0, 0, 8295, 495});
     strip->setFocusPolicy(Qt::TabFocus);
     for (const CommandDesign &c : kCommands) {
         auto *label = new ClickLabel(strip, QString::fromLatin1(c.name), QString::fromLatin1(c.caption));
-        place(label, c.left, 180, 735, 255);
+        place(label, {c.left, 180, 735, 255});
         styleCommandLabel(label);
         setHandCursor(label);
     }
@@ -98,14 +98,14 @@ void Form1::buildDesign()
     // The display of the selected entry.
     m_nLbl = new QLabel(this);
     m_nLbl->setObjectName(QStringLiteral("nLbl"));
-    place(m_nLbl, 3320, 720, 2895, 375);
+    place(m_nLbl, {3320, 720, 2895, 375});
     m_nLbl->setFont(designFont(QStringLiteral("Arial"), 11.25));
     m_nLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_nLbl->setTextFormat(Qt::PlainText);
 
     m_bormula = new QLineEdit(this);
     m_bormula->setObjectName(QStringLiteral("bormula"));
-    place(m_bormula, 2600, 1200, 4695, 450);
+    place(m_bormula, {2600, 1200, 4695, 450});
     m_bormula->setFont(designFont(QStringLiteral("Arial"), 12, Bold));
     m_bormula->setAlignment(Qt::AlignCenter);
     m_bormula->setToolTip(QStringLiteral("Copy and Paste"));
@@ -116,18 +116,18 @@ void Form1::buildDesign()
 
     auto *frame = new QLabel(this);
     frame->setObjectName(QStringLiteral("Label1"));
-    place(frame, 2600, 2040, 4695, 2415);
+    place(frame, {2600, 2040, 4695, 2415});
     styleFrameLabel(frame);
     setBackground(frame, Palette::Cream);
 
     auto *heading = new QLabel(QStringLiteral("Variables:"), this);
     heading->setObjectName(QStringLiteral("Label2"));
-    place(heading, 2720, 2160, 975, 255);
+    place(heading, {2720, 2160, 975, 255});
     heading->setFont(designFont(QStringLiteral("Arial"), 8.25, Underline));
 
     m_ident1 = new QPlainTextEdit(this);
     m_ident1->setObjectName(QStringLiteral("ident1"));
-    place(m_ident1, 3680, 2400, 3375, 1815);
+    place(m_ident1, {3680, 2400, 3375, 1815});
     m_ident1->setFrameStyle(QFrame::NoFrame);
     m_ident1->setFont(designFont(QStringLiteral("Arial"), 8.25));
     m_ident1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -138,7 +138,7 @@ void Form1::buildDesign()
 
     m_desc = new QLabel(this);
     m_desc->setObjectName(QStringLiteral("desc"));
-    place(m_desc, 2720, 4720, 3855, 255);
+    place(m_desc, {2720, 4720, 3855, 255});
     m_desc->setFont(designFont(QStringLiteral("Arial"), 9.75));
     m_desc->setTextFormat(Qt::PlainText);
 
@@ -148,10 +148,10 @@ void Form1::buildDesign()
     // The hidden state boxes lie below the window's bottom edge and are never seen.
     m_text2 = new QLineEdit(QStringLiteral("0"), this);
     m_text2->setObjectName(QStringLiteral("Text2"));
-    place(m_text2, 5400, 5640, 855, 285);
+    place(m_text2, {5400, 5640, 855, 285});
     m_box1 = new QLineEdit(QStringLiteral("1"), this);
     m_box1->setObjectName(QStringLiteral("box1"));
-    place(m_box1, 7200, 5640, 735, 285);
+    place(m_box1, {7200, 5640, 735, 285});
     for (QLineEdit *hidden : {m_text2, m_box1})
         hidden->setFocusPolicy(Qt::NoFocus);
 

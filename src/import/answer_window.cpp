@@ -68,7 +68,7 @@ void AnswerWindow::buildAnswerControls()
     m_hint =
         new QLabel(QStringLiteral("Click on an Answer box to choose your Elvane equation"), this);
     m_hint->setObjectName(QStringLiteral("Label3"));
-    place(m_hint, design.hintLeft, design.hintTop, kHintWidth, kHintHeight);
+    place(m_hint, {design.hintLeft, design.hintTop, kHintWidth, kHintHeight});
     styleFrameLabel(m_hint);
     m_hint->setAlignment(Qt::AlignCenter);
     m_hint->setWordWrap(true);
@@ -76,7 +76,7 @@ void AnswerWindow::buildAnswerControls()
     setTextColour(m_hint, Palette::systemWindowText());
 
     auto *cancel = new ClickLabel(this, QStringLiteral("cancelout"), QStringLiteral("Cancel"));
-    place(cancel, design.cancelLeft, design.cancelTop, kCancelWidth, kCancelHeight);
+    place(cancel, {design.cancelLeft, design.cancelTop, kCancelWidth, kCancelHeight});
     styleButtonLabel(cancel, QStringLiteral("Cancel action"));
     setHandCursor(cancel);
     connect(cancel, &ClickLabel::clicked, this, &QWidget::close);
@@ -88,15 +88,14 @@ void AnswerWindow::buildAnswerControls()
         auto *label = new QLabel(QStringLiteral("Answer %1").arg(i + 1), this);
         label->setObjectName(QStringLiteral("Label1"));
         label->setProperty("index", i);
-        place(label, design.labelLeft, design.labelTops[static_cast<std::size_t>(i)], kLabelWidth,
-              kLabelHeight);
+        place(label, {design.labelLeft, design.labelTops[static_cast<std::size_t>(i)], kLabelWidth, kLabelHeight});
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setFont(designFont(kFont, 8.25));
     }
 
     for (int k = 1; k <= AnswerCount; ++k) {
         auto *box = new AnswerBox(this, QStringLiteral("Text%1").arg(k));
-        place(box, design.boxLeft, kBoxTop + kBoxStep * (k - 1), kBoxWidth, kBoxHeight);
+        place(box, {design.boxLeft, kBoxTop + kBoxStep * (k - 1), kBoxWidth, kBoxHeight});
         box->setFont(designFont(kFont, 8.25));
         setBackground(box, Palette::White);
         connect(box, &AnswerBox::clicked, this, [this, k] { takeAnswer(k); });

@@ -41,13 +41,13 @@ Form4::Form4(const FolderEdition &edition)
 {
     auto *choose = new QLabel(QStringLiteral("Choose a file"), this);
     choose->setObjectName(QStringLiteral("Label2"));
-    place(choose, 360, 240, 1575, 255);
+    place(choose, {360, 240, 1575, 255});
     choose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     choose->setFont(designFont(QStringLiteral("Arial"), 9.75));
 
     m_files = new QListWidget(this);
     m_files->setObjectName(QStringLiteral("File1"));
-    place(m_files, 360, 600, 2895, 2130);
+    place(m_files, {360, 600, 2895, 2130});
     m_files->setFont(designFont(QStringLiteral("Arial"), 8.25));
     setBackground(m_files, Palette::White);
     m_files->setSelectionMode(QAbstractItemView::SingleSelection);

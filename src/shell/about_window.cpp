@@ -44,38 +44,34 @@ frmAbout::frmAbout()
 
     auto *band = new QLabel(this);
     band->setObjectName(QStringLiteral("Label6"));
-    place(band, 0, 0, 2055, 4455);
+    place(band, {0, 0, 2055, 4455});
     setBackground(band, Palette::DarkTeal);
 
-    auto *name = designLabel(this, QStringLiteral("Label7"), QStringLiteral("Vontrel"), 2640, 600,
-                             3855, 615, designFont(QStringLiteral("Verdana"), 18, Bold));
+    auto *name = designLabel(this, QStringLiteral("Label7"), QStringLiteral("Vontrel"), {2640, 600, 3855, 615}, designFont(QStringLiteral("Verdana"), 18, Bold));
     setTextColour(name, Palette::DarkGrey);
-    designLabel(this, QStringLiteral("Label2"), QStringLiteral("Version 1.0.1"), 2640, 1200, 1695,
-                375, designFont(QStringLiteral("Arial"), 11.25));
-    designLabel(this, QStringLiteral("Label3"), QStringLiteral("by Plenwick"), 3360, 1800, 2175,
-                375, designFont(QStringLiteral("Arial"), 12));
+    designLabel(this, QStringLiteral("Label2"), QStringLiteral("Version 1.0.1"), {2640, 1200, 1695, 375}, designFont(QStringLiteral("Arial"), 11.25));
+    designLabel(this, QStringLiteral("Label3"), QStringLiteral("by Plenwick"), {3360, 1800, 2175, 375}, designFont(QStringLiteral("Arial"), 12));
     new LineControl(this, QStringLiteral("Line1"), 2640, 2280, 6840, 2280,
                     Palette::systemWindowText());
     // The notice is set by the load step.
     m_notice =
-        designLabel(this, QStringLiteral("Label4"), QString(), 2640, 2520, 3975, 615, dialogFont());
+        designLabel(this, QStringLiteral("Label4"), QString(), {2640, 2520, 3975, 615}, dialogFont());
 
     auto *frame = new ShapeControl(this, QStringLiteral("Shape1"), ShapeControl::Kind::Rectangle,
                                    Palette::Silver);
-    place(frame, 3120, 3120, 2775, 855);
-    designLabel(this, QStringLiteral("Label1"), QStringLiteral("Follow link for more products."),
-                3480, 3240, 2295, 255, dialogFont());
+    place(frame, {3120, 3120, 2775, 855});
+    designLabel(this, QStringLiteral("Label1"), QStringLiteral("Follow link for more products."), {3480, 3240, 2295, 255}, dialogFont());
 
     auto *link =
         new ClickLabel(this, QStringLiteral("Label5"), QString::fromLatin1(MakerWebAddressText));
-    place(link, 3240, 3480, 2535, 255);
+    place(link, {3240, 3480, 2535, 255});
     link->setFont(designFont(QStringLiteral("Arial"), 11.25));
     link->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setHandCursor(link);
     connect(link, &ClickLabel::clicked, this, &frmAbout::openLink);
 
     auto *closePicture = new ClickLabel(this, QStringLiteral("Image2"));
-    place(closePicture, 6000, 3960, 885, 330);
+    place(closePicture, {6000, 3960, 885, 330});
     closePicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     closePicture->setPixmap(Artwork::picture(Artwork::CloseButtonFile));
     closePicture->setToolTip(QStringLiteral("Close"));

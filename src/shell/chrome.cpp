@@ -14,9 +14,9 @@ namespace shell {
 int px(double t) { return static_cast<int>(std::nearbyint(t / TwipsPerPixel)); }
 double twips(double pixels) { return pixels * TwipsPerPixel; }
 
-void place(QWidget *w, int left, int top, int width, int height)
+void place(QWidget *w, const TwipsRect &r)
 {
-    w->setGeometry(px(left), px(top), px(width), px(height));
+    w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
 }
 
 void sizeWindow(QWidget *w, int width, int height) { w->setFixedSize(px(width), px(height)); }

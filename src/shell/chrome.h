@@ -17,8 +17,14 @@ inline constexpr double TwipsPerPixel = 15.0;
 int px(double twips); // rounded half to even
 double twips(double pixels);
 
-// Places a control at its design rectangle, given in twips.
-void place(QWidget *w, int left, int top, int width, int height);
+// A rectangle of a design, in twips: where a control stands in its window.
+struct TwipsRect
+{
+    int left, top, width, height;
+};
+
+// Places a control at its design rectangle.
+void place(QWidget *w, const TwipsRect &r);
 // Sizes a window's inside to its design size in twips.
 void sizeWindow(QWidget *w, int width, int height);
 void centreOnScreen(QWidget *w);

@@ -38,12 +38,12 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-QLabel *designLabel(QWidget *parent, const QString &name, const QString &text, int left, int top,
-                    int width, int height, const QFont &font)
+QLabel *designLabel(QWidget *parent, const QString &name, const QString &text,
+                    const TwipsRect &where, const QFont &font)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
-    place(label, left, top, width, height);
+    place(label, where);
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

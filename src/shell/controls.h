@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/chrome.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -33,8 +35,8 @@ private:
 
 // A plain label of a design at its place (twips): transparent, its text from the top left and
 // wrapped at word boundaries within its width.
-QLabel *designLabel(QWidget *parent, const QString &name, const QString &text, int left, int top,
-                    int width, int height, const QFont &font);
+QLabel *designLabel(QWidget *parent, const QString &name, const QString &text,
+                    const TwipsRect &where, const QFont &font);
 
 // A title slot of the side-bar: shows the hand pointer exactly while its caption is not empty
 // (a caption of spaces counts as not empty).

@@ -36,7 +36,7 @@ const QStringList kHowTo = {
 QLabel *text(QWidget *parent, const char *name, const QString &text, int l, int t, int w, int h,
              const QFont &font, const QColor &colour = Palette::Black)
 {
-    QLabel *label = designLabel(parent, QString::fromLatin1(name), text, l, t, w, h, font);
+    QLabel *label = designLabel(parent, QString::fromLatin1(name), text, {l, t, w, h}, font);
     setTextColour(label, colour);
     return label;
 }
@@ -45,7 +45,7 @@ QLabel *image(QWidget *parent, const char *name, const char *file, int l, int t,
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    place(label, l, t, w, h);
+    place(label, {l, t, w, h});
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setPixmap(Artwork::picture(file));
     return label;
@@ -79,7 +79,7 @@ Help1::Help1()
     image(this, "Image2", Artwork::EditorFile, 4800, 3960, 3750, 2745);
 
     auto *closeme = new ClickLabel(this, QStringLiteral("closeme"), QStringLiteral("Close"));
-    place(closeme, 9240, 6840, 1095, 345);
+    place(closeme, {9240, 6840, 1095, 345});
     styleButtonLabel(closeme, QStringLiteral("Close Help"));
     connect(closeme, &ClickLabel::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,

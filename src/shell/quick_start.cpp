@@ -48,11 +48,11 @@ Start::Start() : Window(QString::fromLatin1(WindowName::QuickStart), Qt::Tool | 
     setBackground(this, Palette::systemButtonFace());
 
     auto *strip = new TitleStrip(this);
-    place(strip, 0, 0, 7215, 375);
+    place(strip, {0, 0, 7215, 375});
     // The heading keeps the presses that start on it, as every label on a strip does.
     auto *heading = new ClickLabel(strip, QStringLiteral("Label1"),
                                    QStringLiteral("Information for first time users."));
-    place(heading, 360, 90, 3015, 255);
+    place(heading, {360, 90, 3015, 255});
     heading->setFont(designFont(QStringLiteral("Arial"), 9, Bold));
     setTextColour(heading, Palette::White);
     heading->setCursor(Qt::ArrowCursor);
@@ -63,21 +63,20 @@ Start::Start() : Window(QString::fromLatin1(WindowName::QuickStart), Qt::Tool | 
         auto *bullet =
             new ShapeControl(this, QString::fromLatin1(step.bullet), ShapeControl::Kind::Circle,
                              Palette::DarkTeal, last ? Palette::Green : Palette::DarkTeal);
-        place(bullet, 120, step.bulletTop, step.bulletWidth, 135);
-        designLabel(this, QString::fromLatin1(step.label), QString::fromLatin1(step.text), 360,
-                    step.textTop, step.textWidth, step.textHeight, stepFont);
+        place(bullet, {120, step.bulletTop, step.bulletWidth, 135});
+        designLabel(this, QString::fromLatin1(step.label), QString::fromLatin1(step.text), {360, step.textTop, step.textWidth, step.textHeight}, stepFont);
     }
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
-    place(picture, 2880, 720, 3750, 2745);
+    place(picture, {2880, 720, 3750, 2745});
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setPixmap(Artwork::picture(Artwork::EditorFile));
 
     new LineControl(this, QStringLiteral("Line1"), 240, 3840, 6960, 3840, Palette::DarkTeal);
 
     auto *cont2 = new ClickLabel(this, QStringLiteral("cont2"), QStringLiteral("Continue"));
-    place(cont2, 5640, 3960, 1095, 345);
+    place(cont2, {5640, 3960, 1095, 345});
     styleButtonLabel(cont2, QStringLiteral("Continue"));
     connect(cont2, &ClickLabel::clicked, this, &QWidget::close);
     for (const auto key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
@@ -86,7 +85,7 @@ Start::Start() : Window(QString::fromLatin1(WindowName::QuickStart), Qt::Tool | 
 
     auto *outline = new ShapeControl(this, QStringLiteral("Shape1"), ShapeControl::Kind::Rectangle,
                                      Palette::DarkTeal);
-    place(outline, 0, 0, 7215, 4455);
+    place(outline, {0, 0, 7215, 4455});
 }
 
 void openQuickStartBeside(QWidget *mainWindow)
