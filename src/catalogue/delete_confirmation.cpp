@@ -19,6 +19,9 @@ namespace {
 const QString kChangedMeanwhile =
     QStringLiteral("The catalogue was changed by another copy of the program while the deletion "
                    "waited. Nothing was deleted.");
+constexpr LabelButtonDesign kDelete{"Label1", "Delete", {720, 900, 1095, 345}, LabelLook::Button, "Delete record"};
+constexpr LabelButtonDesign kCancel{"Label2", "Cancel", {2400, 900, 1095, 345}, LabelLook::Button, "Cancel action"};
+
 } // namespace
 
 Form3::Form3()
@@ -33,17 +36,8 @@ Form3::Form3()
 
     designLabel(this, QStringLiteral("Label3"), QStringLiteral("Are you sure you want to delete this record?"), {240, 480, 4095, 495}, designFont(QStringLiteral("Arial"), 9.75));
 
-    auto *yes = new ClickLabel(this, QStringLiteral("Label1"), QStringLiteral("Delete"));
-    place(yes, {720, 900, 1095, 345});
-    styleButtonLabel(yes, QStringLiteral("Delete record"));
-    setHandCursor(yes);
-    connect(yes, &ClickLabel::clicked, this, &Form3::confirm);
-
-    auto *no = new ClickLabel(this, QStringLiteral("Label2"), QStringLiteral("Cancel"));
-    place(no, {2400, 900, 1095, 345});
-    styleButtonLabel(no, QStringLiteral("Cancel action"));
-    setHandCursor(no);
-    connect(no, &ClickLabel::clicked, this, &Form3::cancel);
+    connect(labelButton(this, kDelete), &ClickLabel::clicked, this, &Form3::confirm);
+    connect(labelButton(this, kCancel), &ClickLabel::clicked, this, &Form3::cancel);
 
     auto *outline = new ShapeControl(this, QStringLiteral("Shape1"), ShapeControl::Kind::Rectangle,
                                      Palette::systemWindowText());

@@ -46,20 +46,88 @@ QString spacedOut(const QString &characters)
     return each.join(u' ');
 }
 
-// The dialog's captions each stand on one line.
-QLabel *caption(QWidget *parent, const char *name, const char *text, int l, int t, int w, int h,
-                double points = 9.75, int style = Plain)
+// The dialog's captions, each on one line; the two frames are captions without text.
+struct CaptionDesign
 {
-    QLabel *label = designLabel(parent, QString::fromLatin1(name), QString::fromLatin1(text), {l, t, w, h}, designFont(QStringLiteral("Arial"), points, style));
+    const char *name;
+    const char *text;
+    TwipsRect place;
+    double points = 9.75;
+    int style = Plain;
+    bool frame = false;
+};
+constexpr CaptionDesign kCaptions[] = {
+    {"Label2", "", {120, 600, 7215, 1695}, 9.75, Plain, true},
+    {"Label1", "Name your equation:", {360, 780, 2175, 375}},
+    {"Label4", "Enter equation:", {360, 1320, 1575, 375}},
+    {"Label6", "Describe your equation:", {360, 1800, 2055, 375}},
+    {"Label3", "", {120, 2520, 7215, 2175}, 9.75, Plain, true},
+    {"Label5", "Define variables:", {360, 2760, 1815, 255}},
+    {"Label7", "Examples", {5520, 3000, 1215, 255}, 8.25, Italic},
+};
+
+// The one-line boxes: name, equation, description.
+struct BoxDesign
+{
+    const char *name;
+    TwipsRect place;
+};
+constexpr BoxDesign kName{"Text1", {2640, 720, 2175, 375}};
+constexpr BoxDesign kEquation{"Text2", {2640, 1320, 4575, 375}};
+constexpr BoxDesign kDescription{"Text6", {2640, 1800, 3615, 375}};
+constexpr TwipsRect kVariables{2160, 2760, 2175, 1815};
+
+// The two example boxes beside the variables.
+struct ExampleDesign
+{
+    const char *name;
+    const char *text;
+    TwipsRect place;
+};
+constexpr ExampleDesign kExamples[] = {
+    {"sample", "r = radius\nt = time\nd = distance\nF = force\n", {4680, 3360, 1095, 975}},
+    {"Text4", "radius: inches\ntime: seconds\ndistance: inches\nForce: Newton\n",
+     {6000, 3360, 1215, 975}},
+};
+
+// Between the two frames: which characters the catalogue cannot hold, while there are any.
+constexpr TwipsRect kNotePlace{360, 2295, 6975, 225};
+
+constexpr LabelButtonDesign kRetrieve{"retrieve", "Retrieve", {240, 4920, 1215, 345},
+                                      LabelLook::Button, "Retrieve from Elvane", false};
+constexpr LabelButtonDesign kChoices[] = {
+    {"get1", "Elvane", {1400, 4680, 975, 255}, LabelLook::Choice},
+    {"get2", "Elvane ZR", {1400, 4920, 975, 255}, LabelLook::Choice},
+    {"get3", "Elvane (w)", {1400, 5160, 975, 255}, LabelLook::Choice},
+};
+constexpr LabelButtonDesign kCont1{"cont1", "Continue", {4560, 4920, 1095, 345}, LabelLook::Button, "Continue"};
+constexpr LabelButtonDesign kCont2{"cont2", "Continue", {4560, 4920, 1095, 345}, LabelLook::Button, "Continue"};
+constexpr LabelButtonDesign kCancel{"closeme", "Cancel", {6000, 4920, 1095, 345}, LabelLook::Button, "Cancel"};
+
+QLabel *caption(QWidget *parent, const CaptionDesign &d)
+{
+    QLabel *label = designLabel(parent, QString::fromLatin1(d.name), QString::fromLatin1(d.text),
+                                d.place, designFont(QStringLiteral("Arial"), d.points, d.style));
     label->setWordWrap(false);
+    if (d.frame)
+        styleFrameLabel(label);
     return label;
 }
 
-QPlainTextEdit *example(QWidget *parent, const char *name, const char *text, int l, int w)
+QLineEdit *oneLineBox(QWidget *parent, const BoxDesign &d)
 {
-    auto *box = new QPlainTextEdit(QString::fromLatin1(text), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    place(box, {l, 3360, w, 975});
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(d.name));
+    place(box, d.place);
+    acceptOneLineText(box);
+    return box;
+}
+
+QPlainTextEdit *example(QWidget *parent, const ExampleDesign &d)
+{
+    auto *box = new QPlainTextEdit(QString::fromLatin1(d.text), parent);
+    box->setObjectName(QString::fromLatin1(d.name));
+    place(box, d.place);
     box->setEnabled(false);
     box->setFocusPolicy(Qt::NoFocus);
     box->setFrameStyle(QFrame::NoFrame);
@@ -87,79 +155,40 @@ void Form2::buildDesign()
 
     auto *strip = new TitleStrip(this, true);
     place(strip, {0, 0, 8295, 375});
-
-    styleFrameLabel(caption(this, "Label2", "", 120, 600, 7215, 1695));
-    caption(this, "Label1", "Name your equation:", 360, 780, 2175, 375);
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("Text1"));
-    acceptOneLineText(m_name);
-    place(m_name, {2640, 720, 2175, 375});
-    caption(this, "Label4", "Enter equation:", 360, 1320, 1575, 375);
-    m_equation = new QLineEdit(this);
-    m_equation->setObjectName(QStringLiteral("Text2"));
-    acceptOneLineText(m_equation);
-    place(m_equation, {2640, 1320, 4575, 375});
-    caption(this, "Label6", "Describe your equation:", 360, 1800, 2055, 375);
-    m_description = new QLineEdit(this);
-    m_description->setObjectName(QStringLiteral("Text6"));
-    acceptOneLineText(m_description);
-    place(m_description, {2640, 1800, 3615, 375});
-
-    styleFrameLabel(caption(this, "Label3", "", 120, 2520, 7215, 2175));
-    caption(this, "Label5", "Define variables:", 360, 2760, 1815, 255);
+    for (const CaptionDesign &d : kCaptions)
+        caption(this, d);
+    m_name = oneLineBox(this, kName);
+    m_equation = oneLineBox(this, kEquation);
+    m_description = oneLineBox(this, kDescription);
     m_variables = new LimitedTextEdit(this, QStringLiteral("Text3"), kVariablesLimit);
-    place(m_variables, {2160, 2760, 2175, 1815});
+    place(m_variables, kVariables);
     m_variables->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_variables->setTabChangesFocus(true);
-    caption(this, "Label7", "Examples", 5520, 3000, 1215, 255, 8.25, Italic);
-    example(this, "sample", "r = radius\nt = time\nd = distance\nF = force\n", 4680, 1095);
-    example(this, "Text4", "radius: inches\ntime: seconds\ndistance: inches\nForce: Newton\n",
-            6000, 1215);
+    for (const ExampleDesign &d : kExamples)
+        example(this, d);
 
-    // Between the two frames: which characters the catalogue cannot hold, while there are any.
-    m_note = caption(this, "charNote", "", 360, 2295, 6975, 225, 8.25);
+    m_note = caption(this, {"charNote", "", kNotePlace, 8.25});
     setTextColour(m_note, Palette::DarkRed);
-    m_note->setTextFormat(Qt::PlainText);
     for (QLineEdit *box : {m_name, m_equation, m_description})
         connect(box, &QLineEdit::textChanged, this, &Form2::updateCharacterNote);
     connect(m_variables, &QPlainTextEdit::textChanged, this, &Form2::updateCharacterNote);
 
-    m_retrieve = new ClickLabel(this, QStringLiteral("retrieve"), QStringLiteral("Retrieve"));
-    place(m_retrieve, {240, 4920, 1215, 345});
-    styleButtonLabel(m_retrieve, QStringLiteral("Retrieve from Elvane"));
+    m_retrieve = labelButton(this, kRetrieve);
     m_retrieve->setMouseTracking(true);
     m_retrieve->installEventFilter(this);
-
-    const char *choiceNames[] = {"get1", "get2", "get3"};
-    const char *choiceTexts[] = {"Elvane", "Elvane ZR", "Elvane (w)"};
-    for (int i = 0; i < 3; ++i) {
-        m_choices[i] = new ClickLabel(this, QString::fromLatin1(choiceNames[i]),
-                                      QString::fromLatin1(choiceTexts[i]));
-        place(m_choices[i], {1400, 4680 + 240 * i, 975, 255});
-        styleChoiceLabel(m_choices[i]);
-        setHandCursor(m_choices[i]);
+    const char *imports[] = {WindowName::Import, WindowName::ImportZr, WindowName::ImportVennel};
+    for (std::size_t i = 0; i < std::size(kChoices); ++i) {
+        m_choices[i] = labelButton(this, kChoices[i]);
+        const char *window = imports[i];
+        connect(m_choices[i], &ClickLabel::clicked, this,
+                [this, window] { openImport(window, window == WindowName::ImportZr); });
     }
-    connect(m_choices[0], &ClickLabel::clicked, this, [this] { openImport(WindowName::Import, false); });
-    connect(m_choices[1], &ClickLabel::clicked, this, [this] { openImport(WindowName::ImportZr, true); });
-    connect(m_choices[2], &ClickLabel::clicked, this,
-            [this] { openImport(WindowName::ImportVennel, false); });
-
-    m_cont1 = new ClickLabel(this, QStringLiteral("cont1"), QStringLiteral("Continue"));
-    m_cont2 = new ClickLabel(this, QStringLiteral("cont2"), QStringLiteral("Continue"));
-    for (ClickLabel *cont : {m_cont1, m_cont2}) {
-        place(cont, {4560, 4920, 1095, 345});
-        styleButtonLabel(cont, QStringLiteral("Continue"));
-        setHandCursor(cont);
-    }
+    m_cont1 = labelButton(this, kCont1);
+    m_cont2 = labelButton(this, kCont2);
     m_cont2->hide();
     connect(m_cont1, &ClickLabel::clicked, this, &Form2::addEntry);
     connect(m_cont2, &ClickLabel::clicked, this, &Form2::writeBack);
-
-    auto *cancel = new ClickLabel(this, QStringLiteral("closeme"), QStringLiteral("Cancel"));
-    place(cancel, {6000, 4920, 1095, 345});
-    styleButtonLabel(cancel, QStringLiteral("Cancel"));
-    setHandCursor(cancel);
-    connect(cancel, &ClickLabel::clicked, this, &QWidget::close);
+    connect(labelButton(this, kCancel), &ClickLabel::clicked, this, &QWidget::close);
 
     // Keys beyond the mouse: Escape cancels, Ctrl+Return continues.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,

@@ -28,17 +28,14 @@ namespace {
 const QString kFull = QStringLiteral("Database is full. Delete a record to add new.");
 const QString kChooseToEdit = QStringLiteral("Choose an equation to edit");
 
-struct CommandDesign
-{
-    const char *name;
-    const char *caption;
-    int left;
-};
-
 // The commands on the title strip, left to right (twips inside the strip).
-constexpr CommandDesign kCommands[] = {
-    {"newer", "New", 240},     {"Label3", "Edit", 1080},   {"deleteme", "Delete", 2040},
-    {"helpme", "Help", 3120},  {"aboutme", "About", 4200}, {"closeme", "Close", 7080},
+constexpr LabelButtonDesign kCommands[] = {
+    {"newer", "New", {240, 180, 735, 255}, LabelLook::Command},
+    {"Label3", "Edit", {1080, 180, 735, 255}, LabelLook::Command},
+    {"deleteme", "Delete", {2040, 180, 735, 255}, LabelLook::Command},
+    {"helpme", "Help", {3120, 180, 735, 255}, LabelLook::Command},
+    {"aboutme", "About", {4200, 180, 735, 255}, LabelLook::Command},
+    {"closeme", "Close", {7080, 180, 735, 255}, LabelLook::Command},
 };
 
 } // namespace
@@ -62,7 +59,7 @@ void Form1::buildDesign()
     place(m_sideBar, {0, 480, 2055, 5055});
     setBackground(m_sideBar, Palette::DarkTeal);
     m_sideBar->setFocusPolicy(Qt::TabFocus);
-    new LineControl(m_sideBar, QStringLiteral("Line4"), 2040, 10, 0, 10, Palette::Cream);
+    new LineControl(m_sideBar, QStringLiteral("Line4"), {2040, 10, 0, 10}, Palette::Cream);
     for (int n = 1; n <= SlotCount; ++n) {
         auto *title = new TitleLabel(m_sideBar, QStringLiteral("lbl%1").arg(n));
         place(title, {240, 300 * n, (n == 6 || n == 7) ? 1680 : 1695, 255});
@@ -76,12 +73,8 @@ void Form1::buildDesign()
     auto *strip = new TitleStrip(this);
     place(strip, {0, 0, 8295, 495});
     strip->setFocusPolicy(Qt::TabFocus);
-    for (const CommandDesign &c : kCommands) {
-        auto *label = new ClickLabel(strip, QString::fromLatin1(c.name), QString::fromLatin1(c.caption));
-        place(label, {c.left, 180, 735, 255});
-        styleCommandLabel(label);
-        setHandCursor(label);
-    }
+    for (const LabelButtonDesign &c : kCommands)
+        labelButton(strip, c);
     connect(strip->findChild<ClickLabel *>(QStringLiteral("newer")), &ClickLabel::clicked, this,
             &Form1::newEntry);
     connect(strip->findChild<ClickLabel *>(QStringLiteral("Label3")), &ClickLabel::clicked, this,
@@ -112,7 +105,7 @@ void Form1::buildDesign()
     acceptOneLineText(m_bormula);
     setBackground(m_bormula, Palette::PaleYellow);
 
-    new LineControl(this, QStringLiteral("Line1"), 2840, 1800, 7060, 1800, Palette::Grey);
+    new LineControl(this, QStringLiteral("Line1"), {2840, 1800, 7060, 1800}, Palette::Grey);
 
     auto *frame = new QLabel(this);
     frame->setObjectName(QStringLiteral("Label1"));
@@ -142,8 +135,8 @@ void Form1::buildDesign()
     m_desc->setFont(designFont(QStringLiteral("Arial"), 9.75));
     m_desc->setTextFormat(Qt::PlainText);
 
-    new LineControl(this, QStringLiteral("Line3"), 8160, 240, 8160, 5400, Palette::DarkTeal);
-    new LineControl(this, QStringLiteral("Line2"), 8280, 5400, 1920, 5400, Palette::DarkTeal);
+    new LineControl(this, QStringLiteral("Line3"), {8160, 240, 8160, 5400}, Palette::DarkTeal);
+    new LineControl(this, QStringLiteral("Line2"), {8280, 5400, 1920, 5400}, Palette::DarkTeal);
 
     // The hidden state boxes lie below the window's bottom edge and are never seen.
     m_text2 = new QLineEdit(QStringLiteral("0"), this);

@@ -75,10 +75,8 @@ void AnswerWindow::buildAnswerControls()
     m_hint->setFont(designFont(kFont, 9.75));
     setTextColour(m_hint, Palette::systemWindowText());
 
-    auto *cancel = new ClickLabel(this, QStringLiteral("cancelout"), QStringLiteral("Cancel"));
-    place(cancel, {design.cancelLeft, design.cancelTop, kCancelWidth, kCancelHeight});
-    styleButtonLabel(cancel, QStringLiteral("Cancel action"));
-    setHandCursor(cancel);
+    auto *cancel = labelButton(this, {"cancelout", "Cancel", {design.cancelLeft, design.cancelTop, kCancelWidth, kCancelHeight},
+                                      LabelLook::Button, "Cancel action"});
     connect(cancel, &ClickLabel::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);

@@ -53,7 +53,7 @@ Form4::Form4(const FolderEdition &edition)
     m_files->setSelectionMode(QAbstractItemView::SingleSelection);
     m_files->viewport()->installEventFilter(this);
 
-    new LineControl(this, QStringLiteral("Line1"), 3840, 120, 3840, 4800, Palette::Grey);
+    new LineControl(this, QStringLiteral("Line1"), {3840, 120, 3840, 4800}, Palette::Grey);
 
     buildAnswerControls();
     hint()->hide();

@@ -51,8 +51,7 @@ frmAbout::frmAbout()
     setTextColour(name, Palette::DarkGrey);
     designLabel(this, QStringLiteral("Label2"), QStringLiteral("Version 1.0.1"), {2640, 1200, 1695, 375}, designFont(QStringLiteral("Arial"), 11.25));
     designLabel(this, QStringLiteral("Label3"), QStringLiteral("by Plenwick"), {3360, 1800, 2175, 375}, designFont(QStringLiteral("Arial"), 12));
-    new LineControl(this, QStringLiteral("Line1"), 2640, 2280, 6840, 2280,
-                    Palette::systemWindowText());
+    new LineControl(this, QStringLiteral("Line1"), {2640, 2280, 6840, 2280}, Palette::systemWindowText());
     // The notice is set by the load step.
     m_notice =
         designLabel(this, QStringLiteral("Label4"), QString(), {2640, 2520, 3975, 615}, dialogFont());

@@ -23,6 +23,12 @@ struct TwipsRect
     int left, top, width, height;
 };
 
+// A line of a design from one point to another, in twips.
+struct TwipsLine
+{
+    int x1, y1, x2, y2;
+};
+
 // Places a control at its design rectangle.
 void place(QWidget *w, const TwipsRect &r);
 // Sizes a window's inside to its design size in twips.

@@ -38,6 +38,32 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
+ClickLabel *labelButton(QWidget *parent, const LabelButtonDesign &design)
+{
+    auto *label = new ClickLabel(parent, QString::fromLatin1(design.name),
+                                 QString::fromLatin1(design.caption));
+    place(label, design.place);
+    const QString toolTip = design.toolTip ? QString::fromLatin1(design.toolTip) : QString();
+    switch (design.look) {
+    case LabelLook::Button:
+        styleButtonLabel(label, toolTip);
+        break;
+    case LabelLook::Command:
+        styleCommandLabel(label);
+        break;
+    case LabelLook::Choice:
+        styleChoiceLabel(label);
+        break;
+    case LabelLook::Plain:
+        break;
+    }
+    if (design.look != LabelLook::Button && !toolTip.isEmpty())
+        label->setToolTip(toolTip);
+    if (design.hand)
+        setHandCursor(label);
+    return label;
+}
+
 QLabel *designLabel(QWidget *parent, const QString &name, const QString &text,
                     const TwipsRect &where, const QFont &font)
 {
@@ -95,14 +121,14 @@ void TitleStrip::paintEvent(QPaintEvent *)
     }
 }
 
-LineControl::LineControl(QWidget *parent, const QString &name, int x1, int y1, int x2, int y2,
+LineControl::LineControl(QWidget *parent, const QString &name, const TwipsLine &line,
                          const QColor &colour)
     : QWidget(parent), m_colour(colour)
 {
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QPoint a(px(x1), px(y1));
-    const QPoint b(px(x2), px(y2));
+    const QPoint a(px(line.x1), px(line.y1));
+    const QPoint b(px(line.x2), px(line.y2));
     const QPoint corner(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
     setGeometry(corner.x(), corner.y(), std::abs(a.x() - b.x()) + 1, std::abs(a.y() - b.y()) + 1);
     m_from = a - corner;

@@ -33,6 +33,26 @@ private:
     bool m_pressed = false;
 };
 
+// How a label that acts on a click looks.
+enum class LabelLook {
+    Button,  // the system's window colours, a single-line border, centred Arial 9.75
+    Command, // white bold Arial 9.75 on a dark title strip
+    Choice,  // a menu item: silver, bordered, Arial 8.25, hidden until its menu opens
+    Plain,   // as the window's own design sets it
+};
+
+// One label that acts on a click, as a design table gives it.
+struct LabelButtonDesign
+{
+    const char *name;
+    const char *caption;
+    TwipsRect place;
+    LabelLook look = LabelLook::Button;
+    const char *toolTip = nullptr;
+    bool hand = true; // the hand pointer while the pointer is over it
+};
+ClickLabel *labelButton(QWidget *parent, const LabelButtonDesign &design);
+
 // A plain label of a design at its place (twips): transparent, its text from the top left and
 // wrapped at word boundaries within its width.
 QLabel *designLabel(QWidget *parent, const QString &name, const QString &text,
@@ -76,8 +96,7 @@ class LineControl : public QWidget
 {
     Q_OBJECT
 public:
-    LineControl(QWidget *parent, const QString &name, int x1, int y1, int x2, int y2,
-                const QColor &colour);
+    LineControl(QWidget *parent, const QString &name, const TwipsLine &line, const QColor &colour);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

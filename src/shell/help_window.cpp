@@ -33,19 +33,19 @@ const QStringList kHowTo = {
                    "choose an Elvane file. *"),
 };
 
-QLabel *text(QWidget *parent, const char *name, const QString &text, int l, int t, int w, int h,
+QLabel *text(QWidget *parent, const char *name, const QString &text, const TwipsRect &where,
              const QFont &font, const QColor &colour = Palette::Black)
 {
-    QLabel *label = designLabel(parent, QString::fromLatin1(name), text, {l, t, w, h}, font);
+    QLabel *label = designLabel(parent, QString::fromLatin1(name), text, where, font);
     setTextColour(label, colour);
     return label;
 }
 
-QLabel *image(QWidget *parent, const char *name, const char *file, int l, int t, int w, int h)
+QLabel *image(QWidget *parent, const char *name, const char *file, const TwipsRect &where)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    place(label, {l, t, w, h});
+    place(label, where);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setPixmap(Artwork::picture(file));
     return label;
@@ -64,23 +64,18 @@ Help1::Help1()
     setBackground(this, Palette::White);
 
     const QFont arial9 = designFont(QStringLiteral("Arial"), 9);
-    text(this, "Label7", QStringLiteral("Vontrel"), 240, 240, 3015, 375,
-         designFont(QStringLiteral("Verdana"), 14.25, Bold), Palette::DarkGrey);
-    text(this, "Label1", kIntroduction.join(u'\n'), 360, 720, 3615, 3015, arial9);
-    new LineControl(this, QStringLiteral("Line1"), 360, 3840, 4080, 3840,
-                    Palette::systemWindowText());
-    text(this, "Label2", kHowTo.join(u'\n'), 360, 4080, 3615, 2655, arial9);
-    text(this, "Label3", QStringLiteral("*Requires Elvane, Elvane ZR, or Elvane(w). "), 360, 6600,
-         3255, 255, designFont(QStringLiteral("Arial"), 8.25, Italic), Palette::DarkRed);
-    text(this, "Label5", QStringLiteral("Data automatically saves."), 360, 6960, 2895, 255, arial9);
-    text(this, "Label4", QStringLiteral("Data and equations may be entered with any characters."),
-         4920, 6840, 3855, 255, designFont(QStringLiteral("Arial Narrow"), 8.25));
-    image(this, "Image1", Artwork::AnnotatedMainWindowFile, 4440, 360, 6000, 3210);
-    image(this, "Image2", Artwork::EditorFile, 4800, 3960, 3750, 2745);
+    text(this, "Label7", QStringLiteral("Vontrel"), {240, 240, 3015, 375}, designFont(QStringLiteral("Verdana"), 14.25, Bold), Palette::DarkGrey);
+    text(this, "Label1", kIntroduction.join(u'\n'), {360, 720, 3615, 3015}, arial9);
+    new LineControl(this, QStringLiteral("Line1"), {360, 3840, 4080, 3840}, Palette::systemWindowText());
+    text(this, "Label2", kHowTo.join(u'\n'), {360, 4080, 3615, 2655}, arial9);
+    text(this, "Label3", QStringLiteral("*Requires Elvane, Elvane ZR, or Elvane(w). "), {360, 6600, 3255, 255}, designFont(QStringLiteral("Arial"), 8.25, Italic), Palette::DarkRed);
+    text(this, "Label5", QStringLiteral("Data automatically saves."), {360, 6960, 2895, 255}, arial9);
+    text(this, "Label4", QStringLiteral("Data and equations may be entered with any characters."), {4920, 6840, 3855, 255}, designFont(QStringLiteral("Arial Narrow"), 8.25));
+    image(this, "Image1", Artwork::AnnotatedMainWindowFile, {4440, 360, 6000, 3210});
+    image(this, "Image2", Artwork::EditorFile, {4800, 3960, 3750, 2745});
 
-    auto *closeme = new ClickLabel(this, QStringLiteral("closeme"), QStringLiteral("Close"));
-    place(closeme, {9240, 6840, 1095, 345});
-    styleButtonLabel(closeme, QStringLiteral("Close Help"));
+    auto *closeme = labelButton(this, {"closeme", "Close", {9240, 6840, 1095, 345}, LabelLook::Button,
+                                       "Close Help", false});
     connect(closeme, &ClickLabel::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);

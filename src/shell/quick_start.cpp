@@ -73,11 +73,10 @@ Start::Start() : Window(QString::fromLatin1(WindowName::QuickStart), Qt::Tool | 
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setPixmap(Artwork::picture(Artwork::EditorFile));
 
-    new LineControl(this, QStringLiteral("Line1"), 240, 3840, 6960, 3840, Palette::DarkTeal);
+    new LineControl(this, QStringLiteral("Line1"), {240, 3840, 6960, 3840}, Palette::DarkTeal);
 
-    auto *cont2 = new ClickLabel(this, QStringLiteral("cont2"), QStringLiteral("Continue"));
-    place(cont2, {5640, 3960, 1095, 345});
-    styleButtonLabel(cont2, QStringLiteral("Continue"));
+    auto *cont2 = labelButton(this, {"cont2", "Continue", {5640, 3960, 1095, 345}, LabelLook::Button,
+                                     "Continue", false});
     connect(cont2, &ClickLabel::clicked, this, &QWidget::close);
     for (const auto key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
