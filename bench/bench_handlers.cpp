@@ -55,7 +55,8 @@ std::vector<Row> rows(int count)
 {
     std::vector<Row> out;
     for (int i = 1; i <= count; ++i)
-        out.push_back({QStringLiteral("Entry %1").arg(i), "E = m c^2", "m = mass\nc = light", "energy"});
+        out.push_back(
+            {QStringLiteral("Entry %1").arg(i), "E = m c^2", "m = mass\nc = light", "energy"});
     return out;
 }
 
@@ -74,14 +75,16 @@ int main(int argc, char **argv)
     sandbox.writeCatalogue(rows(14));
     auto *main = shell::openWindow<catalogue::Form1>(QStringLiteral("Form1"));
 
-    print("title click", timeRuns([&](int i) { click(main, QStringLiteral("lbl%1").arg(i % 14 + 1)); }));
+    print("title click",
+          timeRuns([&](int i) { click(main, QStringLiteral("lbl%1").arg(i % 14 + 1)); }));
 
     // The flush alone: one record written over the data file and synced.
     const QByteArray record = recordBytes(rows(1)[0]);
     const QByteArray path = QFile::encodeName(sandbox.dataFile());
     const Figures flush = timeRuns([&](int) {
         const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-        if (::pwrite(fd, record.constData(), record.size(), 14 * 212) != record.size() || ::fsync(fd) != 0)
+        if (::pwrite(fd, record.constData(), record.size(), 14 * 212) != record.size() ||
+            ::fsync(fd) != 0)
             std::perror("flush");
         ::close(fd);
     });
@@ -104,7 +107,8 @@ int main(int argc, char **argv)
     const Figures cont = summarise(continueMs);
     print("add Continue (with flush)", cont);
     print("  flush of one record", flush);
-    std::printf("%-34s median %8.3f ms\n", "  Continue beyond the flush", cont.median - flush.median);
+    std::printf("%-34s median %8.3f ms\n", "  Continue beyond the flush",
+                cont.median - flush.median);
 
     // A compaction (Delete on the main window) and the confirmed deletion, on a full catalogue.
     std::vector<double> compactMs, confirmMs;

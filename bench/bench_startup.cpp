@@ -87,8 +87,11 @@ int main(int argc, char **argv)
             rss[m].push_back(double(run.rssKiB));
         }
     }
-    const auto min = [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); };
-    std::printf("%-26s %11s %11s %11s %9s %9s\n", "", "bare", "bare+text", "Vontrel", "/bare", "/text");
+    const auto min = [](const std::vector<double> &v) {
+        return *std::min_element(v.begin(), v.end());
+    };
+    std::printf("%-26s %11s %11s %11s %9s %9s\n", "", "bare", "bare+text", "Vontrel", "/bare",
+                "/text");
     std::printf("%-26s %8.1f ms %8.1f ms %8.1f ms %9.2f %9.2f\n", "first frame, min", min(ms[0]),
                 min(ms[1]), min(ms[2]), min(ms[2]) / min(ms[0]), min(ms[2]) / min(ms[1]));
     std::printf("%-26s %8.1f ms %8.1f ms %8.1f ms %9.2f %9.2f\n", "first frame, median",

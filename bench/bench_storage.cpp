@@ -47,7 +47,8 @@ QByteArray answerFile(int records)
 {
     QByteArray bytes(records * static_cast<int>(imports::AnswerRecordLength), ' ');
     for (int i = 0; i < records; ++i)
-        std::memcpy(bytes.data() + i * imports::AnswerRecordLength + 279, "x = (-b + sqrt(b^2 - 4ac)) / 2a", 31);
+        std::memcpy(bytes.data() + i * imports::AnswerRecordLength + 279,
+                    "x = (-b + sqrt(b^2 - 4ac)) / 2a", 31);
     return bytes;
 }
 
@@ -98,7 +99,8 @@ BENCHMARK(BM_FieldShown);
 void BM_CatalogueRawReadBaseline(benchmark::State &state)
 {
     const QByteArray bytes = catalogueFile();
-    rawRead(state, writeTemp(QStringLiteral("evate.txt"), bytes), static_cast<std::size_t>(bytes.size()));
+    rawRead(state, writeTemp(QStringLiteral("evate.txt"), bytes),
+            static_cast<std::size_t>(bytes.size()));
 }
 BENCHMARK(BM_CatalogueRawReadBaseline);
 
@@ -121,13 +123,15 @@ BENCHMARK(BM_CatalogueLoad);
 void BM_AnswerFileRawReadBaseline(benchmark::State &state)
 {
     const QByteArray bytes = answerFile(imports::VennelCapacity);
-    rawRead(state, writeTemp(QStringLiteral("answers.Qzd2"), bytes), static_cast<std::size_t>(bytes.size()));
+    rawRead(state, writeTemp(QStringLiteral("answers.Qzd2"), bytes),
+            static_cast<std::size_t>(bytes.size()));
 }
 BENCHMARK(BM_AnswerFileRawReadBaseline);
 
 void BM_ReadAnswerFile(benchmark::State &state)
 {
-    const QString path = writeTemp(QStringLiteral("answers.Qzd2"), answerFile(imports::VennelCapacity));
+    const QString path =
+        writeTemp(QStringLiteral("answers.Qzd2"), answerFile(imports::VennelCapacity));
     imports::AnswerTable table(imports::VennelCapacity);
     for (auto _ : state)
         benchmark::DoNotOptimize(imports::ReadAnswerFile(path, table));

@@ -1,6 +1,7 @@
 // Starts either the program as its main() does ("vontrel"), or a bare Qt Widgets window of the
-// main window's size, empty ("bare") or with one line of text ("bare-text"), and reports on standard output the moment the first window has painted its
-// first frame, with the resident memory at that moment; then it ends.
+// main window's size, empty ("bare") or with one line of text ("bare-text"), and reports on
+// standard output the moment the first window has painted its first frame, with the resident memory
+// at that moment; then it ends.
 #include "app/startup.h"
 
 #include <QApplication>

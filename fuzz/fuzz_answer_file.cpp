@@ -2,9 +2,9 @@
 // file with more records than the table, the entries left alone, and the twelve answer texts.
 //
 // Input: one byte that picks the table's capacity, then the file's contents.
+#include "base/error.h"
 #include "fuzz_scratch.h"
 #include "import/answer_file.h"
-#include "base/error.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const qint64 filled = std::min<qint64>(records, capacity);
     for (int n = 1; n <= capacity; ++n) {
-        const char *want = n <= filled ? contents + (n - 1) * static_cast<qint64>(AnswerRecordLength) : mark.data();
+        const char *want = n <= filled
+                               ? contents + (n - 1) * static_cast<qint64>(AnswerRecordLength)
+                               : mark.data();
         require(std::memcmp(&table.entry(n), want, AnswerRecordLength) == 0);
     }
 
@@ -57,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     // The file is only read.
-    require(fuzzsupport::readScratch(path) == QByteArray(contents, static_cast<qsizetype>(fileLength)));
+    require(fuzzsupport::readScratch(path) ==
+            QByteArray(contents, static_cast<qsizetype>(fileLength)));
     return 0;
 }

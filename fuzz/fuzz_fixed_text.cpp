@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString stored = decodeFixedText(field);
     require(stored.size() == static_cast<qsizetype>(size));
     const QByteArray again = storeFixedText(stored, static_cast<qsizetype>(size));
-    require(again.size() == static_cast<qsizetype>(size) && std::memcmp(again.constData(), data, size) == 0);
+    require(again.size() == static_cast<qsizetype>(size) &&
+            std::memcmp(again.constData(), data, size) == 0);
 
     // The shown value ends before the first zero byte, has no space at either end, and shows
     // itself again once stored in a field of the same width.
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // into a field of a width taken from the input: always exactly that wide.
     if (size >= 1) {
         const qsizetype width = data[0] % 90;
-        const QString typed(reinterpret_cast<const QChar *>(data + 1), static_cast<qsizetype>((size - 1) / 2));
+        const QString typed(reinterpret_cast<const QChar *>(data + 1),
+                            static_cast<qsizetype>((size - 1) / 2));
         const QByteArray cut = storeFixedText(typed, width);
         require(cut.size() == width);
         const QString lines = toStoredLineBreaks(typed);
@@ -43,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size >= EquationRecordLength) {
         EquationRecord r;
         std::memcpy(&r, data, sizeof r);
-        const QString all = r.shownName() + r.shownEquation() + r.shownVariables() + r.shownDescription();
+        const QString all =
+            r.shownName() + r.shownEquation() + r.shownVariables() + r.shownDescription();
         require(all.size() <= static_cast<qsizetype>(EquationRecordLength));
     }
     return 0;

@@ -2,8 +2,8 @@
 // reads (past the end too), and a numbered write, checked byte for byte against the contents.
 //
 // Input: two bytes of record length, one byte of choices, then the file's contents.
-#include "fuzz_scratch.h"
 #include "base/error.h"
+#include "fuzz_scratch.h"
 #include "storage/record_file.h"
 
 #include <algorithm>
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const std::size_t length = 1 + ((data[0] | (data[1] << 8)) % 512);
     const std::uint8_t choices = data[2];
-    const QByteArray contents(reinterpret_cast<const char *>(data + 3), static_cast<qsizetype>(size - 3));
+    const QByteArray contents(reinterpret_cast<const char *>(data + 3),
+                              static_cast<qsizetype>(size - 3));
     const auto fileLength = static_cast<std::size_t>(contents.size());
     const auto whole = static_cast<qint64>(fileLength / length);
 
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool missing = choices & 1; // a missing file is created empty
     if (missing)
         QFile::remove(path);
-    const auto access = (choices & 2) ? RecordFile::Access::ReadOnly : RecordFile::Access::ReadWrite;
+    const auto access =
+        (choices & 2) ? RecordFile::Access::ReadOnly : RecordFile::Access::ReadWrite;
 
     RecordFile file;
     file.open(path, length, access);
@@ -39,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto holds = [&](qint64 n) {
         if (n < 1 || n > count)
             return std::all_of(record.begin(), record.end(), [](char c) { return c == '\0'; });
-        return std::memcmp(record.data(), contents.constData() + (n - 1) * static_cast<qint64>(length),
+        return std::memcmp(record.data(),
+                           contents.constData() + (n - 1) * static_cast<qint64>(length),
                            length) == 0;
     };
 
@@ -77,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QByteArray want = contents;
         const qsizetype at = (n - 1) * static_cast<qint64>(length);
         if (want.size() < at + static_cast<qsizetype>(length))
-            want.resize(std::max<qsizetype>(want.size(), at + static_cast<qsizetype>(length)), '\0');
+            want.resize(std::max<qsizetype>(want.size(), at + static_cast<qsizetype>(length)),
+                        '\0');
         std::memcpy(want.data() + at, fresh.data(), length);
         require(fuzzsupport::readScratch(path) == want);
     } else {

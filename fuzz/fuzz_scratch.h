@@ -19,7 +19,7 @@ inline const QString &scratchFolder()
     // Never destroyed: the folder is removed at exit, after static objects are gone.
     static const QString *folder = [] {
         const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                        : QDir::tempPath();
+                                                                       : QDir::tempPath();
         auto *path = new QString(QStringLiteral("%1/vontrel-fuzz-%2").arg(base).arg(::getpid()));
         QDir().mkpath(*path);
         std::atexit([] { QDir(scratchFolder()).removeRecursively(); });
@@ -38,7 +38,8 @@ inline void require(bool holds)
 inline QString writeScratch(const char *name, const std::uint8_t *data, std::size_t size)
 {
     const QString path = scratchFolder() + QLatin1Char('/') + QLatin1String(name);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     require(fd >= 0 && ::write(fd, data, size) == static_cast<ssize_t>(size));
     ::close(fd);
     return path;

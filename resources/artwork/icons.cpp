@@ -26,10 +26,7 @@ QString colour(const QColor &c)
     return c.isValid() ? c.name(QColor::HexRgb) : QStringLiteral("none");
 }
 
-QString number(qreal v)
-{
-    return QString::number(v, 'g', 6);
-}
+QString number(qreal v) { return QString::number(v, 'g', 6); }
 
 } // namespace
 

@@ -3,7 +3,6 @@
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/editor.h"
 #include "catalogue/main_window.h"
-#include "shell/window_names.h"
 #include "import/dialog_import_window.h"
 #include "import/folder_import_window.h"
 #include "shell/about_window.h"
@@ -13,6 +12,7 @@
 #include "shell/help_window.h"
 #include "shell/quick_start.h"
 #include "shell/single_instance.h"
+#include "shell/window_names.h"
 #include "shell/windows.h"
 
 #include <QApplication>
@@ -50,7 +50,8 @@ int runProgram(QApplication &application)
         return 0;
     QObject::connect(&instance, &shell::SingleInstance::activated, &application, [] {
         using namespace shell::WindowName;
-        const char *front = shell::findWindow(QString::fromLatin1(DeleteConfirmation)) ? DeleteConfirmation : Main;
+        const char *front =
+            shell::findWindow(QString::fromLatin1(DeleteConfirmation)) ? DeleteConfirmation : Main;
         shell::orReportAndEnd([front] { shell::bringToFront(QString::fromLatin1(front)); });
     });
 

@@ -5,7 +5,8 @@
 namespace base {
 
 Error::Error(ErrorNumber number, QString source, QString description)
-    : m_number(static_cast<int>(number)), m_source(std::move(source)), m_description(std::move(description)),
+    : m_number(static_cast<int>(number)), m_source(std::move(source)),
+      m_description(std::move(description)),
       m_what(QStringLiteral("%1 (%2): %3").arg(m_number).arg(m_source, m_description).toStdString())
 {
 }

@@ -2,11 +2,11 @@
 
 #include "catalogue/deletion.h"
 #include "catalogue/editor.h"
-#include "shell/window_names.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/message_box.h"
+#include "shell/window_names.h"
 #include "storage/special_folder.h"
 
 #include <QShortcut>
@@ -19,8 +19,10 @@ namespace {
 const QString kChangedMeanwhile =
     QStringLiteral("The catalogue was changed by another copy of the program while the deletion "
                    "waited. Nothing was deleted.");
-constexpr LabelButtonDesign kDelete{"Label1", "Delete", {720, 900, 1095, 345}, LabelLook::Button, "Delete record"};
-constexpr LabelButtonDesign kCancel{"Label2", "Cancel", {2400, 900, 1095, 345}, LabelLook::Button, "Cancel action"};
+constexpr LabelButtonDesign kDelete{
+    "Label1", "Delete", {720, 900, 1095, 345}, LabelLook::Button, "Delete record"};
+constexpr LabelButtonDesign kCancel{
+    "Label2", "Cancel", {2400, 900, 1095, 345}, LabelLook::Button, "Cancel action"};
 
 } // namespace
 
@@ -34,7 +36,9 @@ Form3::Form3()
     auto *strip = new TitleStrip(this);
     place(strip, {0, 0, 4455, 375});
 
-    designLabel(this, QStringLiteral("Label3"), QStringLiteral("Are you sure you want to delete this record?"), {240, 480, 4095, 495}, designFont(QStringLiteral("Arial"), 9.75));
+    designLabel(this, QStringLiteral("Label3"),
+                QStringLiteral("Are you sure you want to delete this record?"),
+                {240, 480, 4095, 495}, designFont(QStringLiteral("Arial"), 9.75));
 
     connect(labelButton(this, kDelete), &ClickLabel::clicked, this, &Form3::confirm);
     connect(labelButton(this, kCancel), &ClickLabel::clicked, this, &Form3::cancel);
@@ -68,7 +72,8 @@ void Form3::answer(bool deleteRecord)
         }
         openWindow(QString::fromLatin1(WindowName::Main));
         // An open editor follows the entry it edits to its new slot.
-        if (auto *editor = findWindow<Form2>(QString::fromLatin1(WindowName::Editor)); editor && deleted)
+        if (auto *editor = findWindow<Form2>(QString::fromLatin1(WindowName::Editor));
+            editor && deleted)
             editor->recordDeleted(static_cast<int>(m_compaction.selected));
         close();
     });

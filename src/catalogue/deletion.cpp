@@ -11,13 +11,12 @@ Compaction buildCompactedCatalogue(const QString &dataPath, const QString &scrat
 {
     const storage::FileLock lock(dataPath);
     Compaction compaction{selected, storage::stampOf(dataPath)};
-    storage::copyRecordsWithout(dataPath, scratchPath, storage::EquationRecordLength, selected,
-                                [](std::span<char> record) {
-                                    // Only the four texts are carried over; the reserved bytes
-                                    // of the new file are zero.
-                                    std::fill(record.end() - storage::ReservedWidth, record.end(),
-                                              '\0');
-                                });
+    storage::copyRecordsWithout(
+        dataPath, scratchPath, storage::EquationRecordLength, selected, [](std::span<char> record) {
+            // Only the four texts are carried over; the reserved bytes
+            // of the new file are zero.
+            std::fill(record.end() - storage::ReservedWidth, record.end(), '\0');
+        });
     return compaction;
 }
 

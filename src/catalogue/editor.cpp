@@ -1,13 +1,13 @@
 #include "catalogue/editor.h"
 
+#include "base/error.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/main_window.h"
-#include "shell/window_names.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/message_box.h"
-#include "base/error.h"
+#include "shell/window_names.h"
 #include "storage/number_text.h"
 #include "storage/special_folder.h"
 
@@ -86,23 +86,28 @@ struct ExampleDesign
 };
 constexpr ExampleDesign kExamples[] = {
     {"sample", "r = radius\nt = time\nd = distance\nF = force\n", {4680, 3360, 1095, 975}},
-    {"Text4", "radius: inches\ntime: seconds\ndistance: inches\nForce: Newton\n",
+    {"Text4",
+     "radius: inches\ntime: seconds\ndistance: inches\nForce: Newton\n",
      {6000, 3360, 1215, 975}},
 };
 
 // Between the two frames: which characters the catalogue cannot hold, while there are any.
 constexpr TwipsRect kNotePlace{360, 2295, 6975, 225};
 
-constexpr LabelButtonDesign kRetrieve{"retrieve", "Retrieve", {240, 4920, 1215, 345},
-                                      LabelLook::Button, "Retrieve from Elvane", false};
+constexpr LabelButtonDesign kRetrieve{
+    "retrieve", "Retrieve", {240, 4920, 1215, 345}, LabelLook::Button, "Retrieve from Elvane",
+    false};
 constexpr LabelButtonDesign kChoices[] = {
     {"get1", "Elvane", {1400, 4680, 975, 255}, LabelLook::Choice},
     {"get2", "Elvane ZR", {1400, 4920, 975, 255}, LabelLook::Choice},
     {"get3", "Elvane (w)", {1400, 5160, 975, 255}, LabelLook::Choice},
 };
-constexpr LabelButtonDesign kCont1{"cont1", "Continue", {4560, 4920, 1095, 345}, LabelLook::Button, "Continue"};
-constexpr LabelButtonDesign kCont2{"cont2", "Continue", {4560, 4920, 1095, 345}, LabelLook::Button, "Continue"};
-constexpr LabelButtonDesign kCancel{"closeme", "Cancel", {6000, 4920, 1095, 345}, LabelLook::Button, "Cancel"};
+constexpr LabelButtonDesign kCont1{
+    "cont1", "Continue", {4560, 4920, 1095, 345}, LabelLook::Button, "Continue"};
+constexpr LabelButtonDesign kCont2{
+    "cont2", "Continue", {4560, 4920, 1095, 345}, LabelLook::Button, "Continue"};
+constexpr LabelButtonDesign kCancel{
+    "closeme", "Cancel", {6000, 4920, 1095, 345}, LabelLook::Button, "Cancel"};
 
 QLabel *caption(QWidget *parent, const CaptionDesign &d)
 {
@@ -140,8 +145,7 @@ QPlainTextEdit *example(QWidget *parent, const ExampleDesign &d)
 
 } // namespace
 
-Form2::Form2()
-    : Window(QString::fromLatin1(WindowName::Editor), Qt::Tool | Qt::FramelessWindowHint)
+Form2::Form2() : Window(QString::fromLatin1(WindowName::Editor), Qt::Tool | Qt::FramelessWindowHint)
 {
     buildDesign();
     centreOnScreen(this);
@@ -193,8 +197,8 @@ void Form2::buildDesign()
     // Keys beyond the mouse: Escape cancels, Ctrl+Return continues.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
-    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this,
                 [this] { inEditMode() ? writeBack() : addEntry(); });
 
@@ -232,7 +236,8 @@ void Form2::store(bool adding)
     silently([&] {
         // While a deletion awaits its answer the catalogue on disk is about to be replaced:
         // nothing is written, and the question comes to the front.
-        if (Window *confirmation = findWindow(QString::fromLatin1(WindowName::DeleteConfirmation))) {
+        if (Window *confirmation =
+                findWindow(QString::fromLatin1(WindowName::DeleteConfirmation))) {
             bringForward(confirmation);
             return;
         }
@@ -245,21 +250,25 @@ void Form2::store(bool adding)
             m_name->setFocus();
             return;
         }
-        const QString lost = storage::unstorableCharacters(name + equation + variables + description);
-        if (!lost.isEmpty() && !askQuestion(kCannotStore.arg(spacedOut(lost)),
-                                            QStringLiteral("Save with ?"), QStringLiteral("Go back")))
+        const QString lost =
+            storage::unstorableCharacters(name + equation + variables + description);
+        if (!lost.isEmpty() &&
+            !askQuestion(kCannotStore.arg(spacedOut(lost)), QStringLiteral("Save with ?"),
+                         QStringLiteral("Go back")))
             return;
         if (!adding && m_editSlot == 0)
             return; // nothing is selected: there is no record to write back
 
-        const EquationRecord record = EquationRecord::fromTexts(name, equation, variables, description);
+        const EquationRecord record =
+            EquationRecord::fromTexts(name, equation, variables, description);
         auto *main = findWindow<Form1>(QString::fromLatin1(WindowName::Main));
         try {
             if (!main) // closed by the user: the catalogue's state comes from the data file again
                 main = openWindow<Form1>(QString::fromLatin1(WindowName::Main));
             int slot = 0;
             if (!adding && !storeEdit(record)) {
-                if (!askQuestion(kEditedEntryGone, QStringLiteral("Add"), QStringLiteral("Go back")))
+                if (!askQuestion(kEditedEntryGone, QStringLiteral("Add"),
+                                 QStringLiteral("Go back")))
                     return;
                 adding = true;
             }
@@ -305,9 +314,8 @@ void Form2::recordDeleted(int slot)
 
 void Form2::updateCharacterNote()
 {
-    const QString lost = storage::unstorableCharacters(m_name->text() + m_equation->text() +
-                                                       plainTextOf(m_variables) +
-                                                       m_description->text());
+    const QString lost = storage::unstorableCharacters(
+        m_name->text() + m_equation->text() + plainTextOf(m_variables) + m_description->text());
     m_note->setText(lost.isEmpty() ? QString() : kNote.arg(spacedOut(lost)));
 }
 

@@ -1,15 +1,15 @@
 #include "catalogue/main_window.h"
 
+#include "base/error.h"
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/deletion.h"
 #include "catalogue/editor.h"
-#include "shell/window_names.h"
 #include "shell/artwork.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/message_box.h"
-#include "base/error.h"
+#include "shell/window_names.h"
 #include "storage/number_text.h"
 #include "storage/special_folder.h"
 
@@ -198,7 +198,7 @@ TitleLabel *Form1::titleLabel(int n) const
     auto *label = findChild<TitleLabel *>(QStringLiteral("lbl%1").arg(n));
     if (!label)
         throw base::Error(base::ErrorNumber::ControlArrayElementMissing, QStringLiteral("Form1"),
-                             QStringLiteral("Control array element '%1' doesn't exist").arg(n));
+                          QStringLiteral("Control array element '%1' doesn't exist").arg(n));
     return label;
 }
 
@@ -249,7 +249,7 @@ void Form1::editEntry()
         auto *editor = openWindow<Form2>(QString::fromLatin1(WindowName::Editor));
         if (!editor)
             throw base::Error(base::ErrorNumber::ObjectUnloaded, QStringLiteral("Form1"),
-                                 QStringLiteral("The editor could not be opened"));
+                              QStringLiteral("The editor could not be opened"));
         const int slot = selectedSlot();
         editor->enterEditMode(slot, record(slot), shownName(), shownEquation(), shownVariables(),
                               shownDescription());

@@ -28,7 +28,7 @@ public:
     // that name (n outside 1..15).
     shell::TitleLabel *titleLabel(int n) const;
 
-    QLineEdit *nextFreeSlotBox() const { return m_box1; } // box1: "1".."16"
+    QLineEdit *nextFreeSlotBox() const { return m_box1; }    // box1: "1".."16"
     QLineEdit *selectedRecordBox() const { return m_text2; } // Text2: "0" = nothing selected
 
     // The display of one entry (nLbl, bormula, ident1, desc).
@@ -50,8 +50,7 @@ public:
     // An entry that was just stored at `slot`: its title, the record, the display of the texts as
     // the user gave them, and it becomes the selected entry.
     void entryStored(int slot, const storage::EquationRecord &record, const QString &name,
-                     const QString &equation, const QString &variables,
-                     const QString &description);
+                     const QString &equation, const QString &variables, const QString &description);
 
     // Whether this opening's load ran the first-use set-up.
     bool ranFirstUseSetUp() const { return m_ranSetUp; }

@@ -34,7 +34,6 @@ inline constexpr int BaseCapacity = 87;    // Form4
 inline constexpr int VennelCapacity = 110; // Form4w
 inline constexpr int ZrCapacity = 87;      // Form4zr
 
-
 // One record as it lies on disk. A value-initialised record holds zero bytes only, which shows
 // as the empty text, like a field that was never given a value.
 struct AnswerRecord

@@ -6,13 +6,14 @@ namespace imports {
 
 QString listedFolderPath(const EditionFolders &folders)
 {
-    return storage::SpecialFolder(storage::LocalAppDataFolder) + QString::fromLatin1(folders.listed);
+    return storage::SpecialFolder(storage::LocalAppDataFolder) +
+           QString::fromLatin1(folders.listed);
 }
 
 QString answerFilePath(const EditionFolders &folders, const QString &listedName)
 {
-    return storage::SpecialFolder(storage::LocalAppDataFolder) + QString::fromLatin1(folders.answers) +
-           listedName + QStringLiteral("2");
+    return storage::SpecialFolder(storage::LocalAppDataFolder) +
+           QString::fromLatin1(folders.answers) + listedName + QStringLiteral("2");
 }
 
 QString zrEditionFolderPath()

@@ -75,8 +75,12 @@ void AnswerWindow::buildAnswerControls()
     m_hint->setFont(designFont(kFont, 9.75));
     setTextColour(m_hint, Palette::systemWindowText());
 
-    auto *cancel = labelButton(this, {"cancelout", "Cancel", {design.cancelLeft, design.cancelTop, kCancelWidth, kCancelHeight},
-                                      LabelLook::Button, "Cancel action"});
+    auto *cancel =
+        labelButton(this, {"cancelout",
+                           "Cancel",
+                           {design.cancelLeft, design.cancelTop, kCancelWidth, kCancelHeight},
+                           LabelLook::Button,
+                           "Cancel action"});
     connect(cancel, &ClickLabel::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
@@ -86,7 +90,8 @@ void AnswerWindow::buildAnswerControls()
         auto *label = new QLabel(QStringLiteral("Answer %1").arg(i + 1), this);
         label->setObjectName(QStringLiteral("Label1"));
         label->setProperty("index", i);
-        place(label, {design.labelLeft, design.labelTops[static_cast<std::size_t>(i)], kLabelWidth, kLabelHeight});
+        place(label, {design.labelLeft, design.labelTops[static_cast<std::size_t>(i)], kLabelWidth,
+                      kLabelHeight});
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setFont(designFont(kFont, 8.25));
     }

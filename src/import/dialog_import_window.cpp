@@ -1,9 +1,9 @@
 #include "import/dialog_import_window.h"
 
-#include "import/answer_paths.h"
-#include "shell/window_names.h"
-#include "shell/handlers.h"
 #include "base/error.h"
+#include "import/answer_paths.h"
+#include "shell/handlers.h"
+#include "shell/window_names.h"
 #include "storage/record_file.h"
 #include "storage/special_folder.h"
 
@@ -54,12 +54,10 @@ OpenFileSeam &seam()
 
 } // namespace
 
-void setOpenFileSeam(OpenFileSeam s)
-{
-    seam() = std::move(s);
-}
+void setOpenFileSeam(OpenFileSeam s) { seam() = std::move(s); }
 
-Form4zr::Form4zr() : AnswerWindow(QString::fromLatin1(shell::WindowName::ImportZr), kCaption, kDesign, ZrCapacity)
+Form4zr::Form4zr()
+    : AnswerWindow(QString::fromLatin1(shell::WindowName::ImportZr), kCaption, kDesign, ZrCapacity)
 {
     buildAnswerControls();
 }
@@ -82,14 +80,14 @@ void Form4zr::chooseAndRead()
     const QString editionFolder = zrEditionFolderPath();
     if (!storage::folderHasOrdinaryFile(editionFolder))
         throw base::Error(base::ErrorNumber::FileNotFound, objectName(),
-                             QStringLiteral("File not found: %1").arg(editionFolder));
+                          QStringLiteral("File not found: %1").arg(editionFolder));
 
     const OpenFileRequest request{QApplication::activeWindow(), kCaption, kFilter,
                                   QDir::currentPath()};
     const QString path = seam() ? seam()(request) : chooseWithFileDialog(request);
     if (path.isEmpty())
         throw base::Error(base::ErrorNumber::FileNotFound, objectName(),
-                             QStringLiteral("No file was chosen"));
+                          QStringLiteral("No file was chosen"));
     readAndShowAnswers(path);
 }
 

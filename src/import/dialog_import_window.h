@@ -33,7 +33,6 @@ class Form4zr : public AnswerWindow
 {
     Q_OBJECT
 public:
-
     Form4zr();
     void load() override;
 

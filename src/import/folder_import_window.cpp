@@ -1,10 +1,10 @@
 #include "import/folder_import_window.h"
 
+#include "base/error.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/message_box.h"
-#include "base/error.h"
 #include "storage/native_path.h"
 #include "storage/special_folder.h"
 
@@ -87,7 +87,7 @@ void Form4::fillFileList()
     const QString folder = listedFolderPath(m_edition.folders);
     if (!storage::isReadableFolder(folder))
         throw base::Error(base::ErrorNumber::PathNotFound, objectName(),
-                             QStringLiteral("Path not found: %1").arg(folder));
+                          QStringLiteral("Path not found: %1").arg(folder));
     // The suffix matches regardless of case, so .qzd, .Qzd and .QZD are all listed. Hidden
     // files, folders, pipes and devices are not; names that are not UTF-8 keep their bytes.
     m_files->addItems(storage::listOrdinaryFiles(folder, kSuffix));
@@ -97,9 +97,7 @@ void Form4::chooseFile(const QListWidgetItem *item)
 {
     hint()->show();
     const QString listedName = item->text();
-    silently([&] {
-        readAndShowAnswers(answerFilePath(m_edition.folders, listedName));
-    });
+    silently([&] { readAndShowAnswers(answerFilePath(m_edition.folders, listedName)); });
 }
 
 bool Form4::eventFilter(QObject *watched, QEvent *event)

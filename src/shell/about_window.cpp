@@ -1,10 +1,10 @@
 #include "shell/about_window.h"
 
-#include "shell/window_names.h"
 #include "shell/artwork.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/message_box.h"
+#include "shell/window_names.h"
 
 #include <QDesktopServices>
 #include <QShortcut>
@@ -21,10 +21,7 @@ LinkSeam &linkSeam()
 
 } // namespace
 
-void setLinkSeam(LinkSeam seam)
-{
-    linkSeam() = std::move(seam);
-}
+void setLinkSeam(LinkSeam seam) { linkSeam() = std::move(seam); }
 
 bool openWebAddress(const QUrl &url)
 {
@@ -47,19 +44,25 @@ frmAbout::frmAbout()
     place(band, {0, 0, 2055, 4455});
     setBackground(band, Palette::DarkTeal);
 
-    auto *name = designLabel(this, QStringLiteral("Label7"), QStringLiteral("Vontrel"), {2640, 600, 3855, 615}, designFont(QStringLiteral("Verdana"), 18, Bold));
+    auto *name =
+        designLabel(this, QStringLiteral("Label7"), QStringLiteral("Vontrel"),
+                    {2640, 600, 3855, 615}, designFont(QStringLiteral("Verdana"), 18, Bold));
     setTextColour(name, Palette::DarkGrey);
-    designLabel(this, QStringLiteral("Label2"), QStringLiteral("Version 1.0.1"), {2640, 1200, 1695, 375}, designFont(QStringLiteral("Arial"), 11.25));
-    designLabel(this, QStringLiteral("Label3"), QStringLiteral("by Plenwick"), {3360, 1800, 2175, 375}, designFont(QStringLiteral("Arial"), 12));
-    new LineControl(this, QStringLiteral("Line1"), {2640, 2280, 6840, 2280}, Palette::systemWindowText());
+    designLabel(this, QStringLiteral("Label2"), QStringLiteral("Version 1.0.1"),
+                {2640, 1200, 1695, 375}, designFont(QStringLiteral("Arial"), 11.25));
+    designLabel(this, QStringLiteral("Label3"), QStringLiteral("by Plenwick"),
+                {3360, 1800, 2175, 375}, designFont(QStringLiteral("Arial"), 12));
+    new LineControl(this, QStringLiteral("Line1"), {2640, 2280, 6840, 2280},
+                    Palette::systemWindowText());
     // The notice is set by the load step.
-    m_notice =
-        designLabel(this, QStringLiteral("Label4"), QString(), {2640, 2520, 3975, 615}, dialogFont());
+    m_notice = designLabel(this, QStringLiteral("Label4"), QString(), {2640, 2520, 3975, 615},
+                           dialogFont());
 
     auto *frame = new ShapeControl(this, QStringLiteral("Shape1"), ShapeControl::Kind::Rectangle,
                                    Palette::Silver);
     place(frame, {3120, 3120, 2775, 855});
-    designLabel(this, QStringLiteral("Label1"), QStringLiteral("Follow link for more products."), {3480, 3240, 2295, 255}, dialogFont());
+    designLabel(this, QStringLiteral("Label1"), QStringLiteral("Follow link for more products."),
+                {3480, 3240, 2295, 255}, dialogFont());
 
     auto *link =
         new ClickLabel(this, QStringLiteral("Label5"), QString::fromLatin1(MakerWebAddressText));

@@ -46,9 +46,6 @@ QIcon aboutWindowIcon()
     return *about;
 }
 
-QPixmap picture(const char *fileName)
-{
-    return QPixmap(kPictures + QString::fromLatin1(fileName));
-}
+QPixmap picture(const char *fileName) { return QPixmap(kPictures + QString::fromLatin1(fileName)); }
 
 } // namespace shell::Artwork

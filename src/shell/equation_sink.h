@@ -12,5 +12,4 @@ public:
     virtual void setEquationText(const QString &equation) = 0;
 };
 
-
 } // namespace shell

@@ -1,8 +1,8 @@
 #include "shell/handlers.h"
 
+#include "base/error.h"
 #include "shell/message_box.h"
 #include "shell/windows.h"
-#include "base/error.h"
 
 #include <QCoreApplication>
 

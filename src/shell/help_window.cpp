@@ -1,9 +1,9 @@
 #include "shell/help_window.h"
 
-#include "shell/window_names.h"
 #include "shell/artwork.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
+#include "shell/window_names.h"
 
 #include <QShortcut>
 #include <QStringList>
@@ -54,9 +54,9 @@ QLabel *image(QWidget *parent, const char *name, const char *file, const TwipsRe
 } // namespace
 
 Help1::Help1()
-    : Window(QString::fromLatin1(WindowName::Help), Qt::Window | Qt::WindowTitleHint |
-                                            Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                                            Qt::WindowCloseButtonHint)
+    : Window(QString::fromLatin1(WindowName::Help),
+             Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Help"));
     setWindowIcon(Artwork::mainWindowIcon());
@@ -64,18 +64,25 @@ Help1::Help1()
     setBackground(this, Palette::White);
 
     const QFont arial9 = designFont(QStringLiteral("Arial"), 9);
-    text(this, "Label7", QStringLiteral("Vontrel"), {240, 240, 3015, 375}, designFont(QStringLiteral("Verdana"), 14.25, Bold), Palette::DarkGrey);
+    text(this, "Label7", QStringLiteral("Vontrel"), {240, 240, 3015, 375},
+         designFont(QStringLiteral("Verdana"), 14.25, Bold), Palette::DarkGrey);
     text(this, "Label1", kIntroduction.join(u'\n'), {360, 720, 3615, 3015}, arial9);
-    new LineControl(this, QStringLiteral("Line1"), {360, 3840, 4080, 3840}, Palette::systemWindowText());
+    new LineControl(this, QStringLiteral("Line1"), {360, 3840, 4080, 3840},
+                    Palette::systemWindowText());
     text(this, "Label2", kHowTo.join(u'\n'), {360, 4080, 3615, 2655}, arial9);
-    text(this, "Label3", QStringLiteral("*Requires Elvane, Elvane ZR, or Elvane(w). "), {360, 6600, 3255, 255}, designFont(QStringLiteral("Arial"), 8.25, Italic), Palette::DarkRed);
-    text(this, "Label5", QStringLiteral("Data automatically saves."), {360, 6960, 2895, 255}, arial9);
-    text(this, "Label4", QStringLiteral("Data and equations may be entered with any characters."), {4920, 6840, 3855, 255}, designFont(QStringLiteral("Arial Narrow"), 8.25));
+    text(this, "Label3", QStringLiteral("*Requires Elvane, Elvane ZR, or Elvane(w). "),
+         {360, 6600, 3255, 255}, designFont(QStringLiteral("Arial"), 8.25, Italic),
+         Palette::DarkRed);
+    text(this, "Label5", QStringLiteral("Data automatically saves."), {360, 6960, 2895, 255},
+         arial9);
+    text(this, "Label4", QStringLiteral("Data and equations may be entered with any characters."),
+         {4920, 6840, 3855, 255}, designFont(QStringLiteral("Arial Narrow"), 8.25));
     image(this, "Image1", Artwork::AnnotatedMainWindowFile, {4440, 360, 6000, 3210});
     image(this, "Image2", Artwork::EditorFile, {4800, 3960, 3750, 2745});
 
-    auto *closeme = labelButton(this, {"closeme", "Close", {9240, 6840, 1095, 345}, LabelLook::Button,
-                                       "Close Help", false});
+    auto *closeme = labelButton(
+        this,
+        {"closeme", "Close", {9240, 6840, 1095, 345}, LabelLook::Button, "Close Help", false});
     connect(closeme, &ClickLabel::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);

@@ -10,7 +10,6 @@ class Help1 : public Window
 {
     Q_OBJECT
 public:
-
     Help1();
 };
 

@@ -1,9 +1,9 @@
 #include "shell/quick_start.h"
 
-#include "shell/window_names.h"
 #include "shell/artwork.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
+#include "shell/window_names.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -41,7 +41,8 @@ constexpr int kGap = 120;
 
 } // namespace
 
-Start::Start() : Window(QString::fromLatin1(WindowName::QuickStart), Qt::Tool | Qt::FramelessWindowHint)
+Start::Start()
+    : Window(QString::fromLatin1(WindowName::QuickStart), Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Start"));
     sizeWindow(this, 7215, 4455);
@@ -64,7 +65,8 @@ Start::Start() : Window(QString::fromLatin1(WindowName::QuickStart), Qt::Tool | 
             new ShapeControl(this, QString::fromLatin1(step.bullet), ShapeControl::Kind::Circle,
                              Palette::DarkTeal, last ? Palette::Green : Palette::DarkTeal);
         place(bullet, {120, step.bulletTop, step.bulletWidth, 135});
-        designLabel(this, QString::fromLatin1(step.label), QString::fromLatin1(step.text), {360, step.textTop, step.textWidth, step.textHeight}, stepFont);
+        designLabel(this, QString::fromLatin1(step.label), QString::fromLatin1(step.text),
+                    {360, step.textTop, step.textWidth, step.textHeight}, stepFont);
     }
 
     auto *picture = new QLabel(this);
@@ -75,8 +77,8 @@ Start::Start() : Window(QString::fromLatin1(WindowName::QuickStart), Qt::Tool | 
 
     new LineControl(this, QStringLiteral("Line1"), {240, 3840, 6960, 3840}, Palette::DarkTeal);
 
-    auto *cont2 = labelButton(this, {"cont2", "Continue", {5640, 3960, 1095, 345}, LabelLook::Button,
-                                     "Continue", false});
+    auto *cont2 = labelButton(
+        this, {"cont2", "Continue", {5640, 3960, 1095, 345}, LabelLook::Button, "Continue", false});
     connect(cont2, &ClickLabel::clicked, this, &QWidget::close);
     for (const auto key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,

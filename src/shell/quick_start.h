@@ -10,7 +10,6 @@ class Start : public Window
 {
     Q_OBJECT
 public:
-
     Start();
 };
 

@@ -52,7 +52,8 @@ QString SingleInstance::socketPath(const QString &folder)
     // process's open handle on it, a short path to the same folder.
     if (m_folder < 0)
         m_folder = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    return m_folder < 0 ? path : QStringLiteral("/proc/self/fd/%1%2").arg(m_folder).arg(kSocketName);
+    return m_folder < 0 ? path
+                        : QStringLiteral("/proc/self/fd/%1%2").arg(m_folder).arg(kSocketName);
 }
 
 QString SingleInstance::guardFolder()
@@ -120,9 +121,6 @@ void SingleInstance::listen(const QString &address)
     });
 }
 
-void bringToFront(const QString &name)
-{
-    bringForward(openWindow(name));
-}
+void bringToFront(const QString &name) { bringForward(openWindow(name)); }
 
 } // namespace shell

@@ -82,7 +82,7 @@ Window *openWindow(const QString &name)
     const auto factory = registry().factories.value(name);
     if (!factory)
         throw base::Error(base::ErrorNumber::ObjectUnloaded, name,
-                             QStringLiteral("No window is named %1").arg(name));
+                          QStringLiteral("No window is named %1").arg(name));
 
     std::unique_ptr<Window> fresh(factory());
     registry().open.insert(name, fresh.get());
@@ -102,7 +102,7 @@ Window *openWindow(const QString &name)
     if (fresh->m_loadFailed) {
         discard();
         throw base::Error(base::ErrorNumber::ObjectUnloaded, name,
-                             QStringLiteral("Object was unloaded"));
+                          QStringLiteral("Object was unloaded"));
     }
     Window *w = fresh.release();
     bringForward(w);

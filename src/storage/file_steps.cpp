@@ -99,7 +99,8 @@ std::pair<off_t, off_t> nextData(int fd, off_t from, off_t size)
 {
     const off_t data = ::lseek(fd, from, SEEK_DATA);
     if (data < 0)
-        return errno == ENXIO ? std::pair<off_t, off_t>{size, size} : std::pair<off_t, off_t>{from, size};
+        return errno == ENXIO ? std::pair<off_t, off_t>{size, size}
+                              : std::pair<off_t, off_t>{from, size};
     const off_t hole = ::lseek(fd, data, SEEK_HOLE);
     return {std::min(data, size), hole < 0 ? size : std::min(hole, size)};
 }
@@ -126,14 +127,17 @@ void removeFile(const QString &path)
 
 void replaceFile(const QString &from, const QString &to)
 {
-    const Descriptor source(::open(nativePath(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const Descriptor source(
+        ::open(nativePath(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (source.fd < 0) {
         if (errno == ENOENT)
             throw Error(ErrorNumber::FileNotFound, QStringLiteral("replaceFile"),
                         QStringLiteral("File not found: %1").arg(from));
         fail(errno, "replaceFile", from);
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(source.fd, &st) != 0)
         fail(errno, "replaceFile", from);
     if (!S_ISREG(st.st_mode))
@@ -143,7 +147,9 @@ void replaceFile(const QString &from, const QString &to)
     // A rename cannot cross file systems: when that file lies in another folder, the content is
     // first copied beside it.
     const QString target = resolvedTarget(to);
-    struct stat old {};
+    struct stat old
+    {
+    };
     const bool hadOld = ::stat(nativePath(target).constData(), &old) == 0;
     const bool beside = parentFolder(target) == parentFolder(resolvedTarget(from));
     QByteArray moved = nativePath(from);
@@ -169,7 +175,8 @@ void replaceFile(const QString &from, const QString &to)
             if (begin >= size)
                 break;
             for (off_t pos = begin; pos < end;) {
-                const auto n = static_cast<std::size_t>(std::min<off_t>(end - pos, static_cast<off_t>(kPiece)));
+                const auto n = static_cast<std::size_t>(
+                    std::min<off_t>(end - pos, static_cast<off_t>(kPiece)));
                 if (const int err = readAll(source.fd, piece.data(), n, pos))
                     discard(err);
                 if (const int err = writeAll(out, piece.data(), n, pos))
@@ -209,7 +216,9 @@ void copyRecordsWithout(const QString &from, const QString &to, std::size_t reco
     const Descriptor in(::open(nativePath(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (in.fd < 0)
         fail(errno, "RecordFile", from);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(in.fd, &st) != 0)
         fail(errno, "RecordFile", from);
     if (!S_ISREG(st.st_mode))
@@ -218,8 +227,8 @@ void copyRecordsWithout(const QString &from, const QString &to, std::size_t reco
     // Whatever lies in the new file's place (an earlier file, a link, a pipe) is discarded, never
     // written through; a folder there fails.
     removeFile(to);
-    const Descriptor out(
-        ::open(nativePath(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+    const Descriptor out(::open(nativePath(to).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (out.fd < 0)
         fail(errno, "RecordFile", to);
 
@@ -266,7 +275,9 @@ void copyRecordsWithout(const QString &from, const QString &to, std::size_t reco
 
 FileStamp stampOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(nativePath(path).constData(), &st) != 0)
         return {};
     return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
@@ -282,7 +293,9 @@ FileLock::FileLock(const QString &path)
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
         if (fd < 0)
             fail(errno, "RecordFile", path);
-        struct stat held {};
+        struct stat held
+        {
+        };
         if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
             const int err = S_ISDIR(held.st_mode) ? EISDIR : EINVAL;
             ::close(fd);
@@ -290,7 +303,9 @@ FileLock::FileLock(const QString &path)
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // A file renamed over the path while we waited is not the data file any more.
-            struct stat now {};
+            struct stat now
+            {
+            };
             if (::stat(name.constData(), &now) == 0 && now.st_ino == held.st_ino &&
                 now.st_dev == held.st_dev) {
                 m_fd = fd;

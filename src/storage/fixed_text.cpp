@@ -1,6 +1,5 @@
 #include "storage/fixed_text.h"
 
-
 #include <algorithm>
 #include <array>
 
@@ -39,7 +38,8 @@ void storeFixedText(const QString &given, std::span<char> field)
 {
     // Text pasted in decomposed form ("e" and a combining acute) is stored as the one character
     // the code page holds. Text that is all ASCII needs no composing.
-    const bool ascii = std::all_of(given.cbegin(), given.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const bool ascii =
+        std::all_of(given.cbegin(), given.cend(), [](QChar c) { return c.unicode() < 0x80; });
     const QString text = ascii ? given : given.normalized(QString::NormalizationForm_C);
     std::size_t out = 0;
     const auto *chars = reinterpret_cast<const char16_t *>(text.utf16());
@@ -65,9 +65,11 @@ QString unstorableCharacters(const QString &given)
     const QString text = given.normalized(QString::NormalizationForm_C);
     QString lost;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const bool pair =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
         const QString one = text.mid(i, pair ? 2 : 1);
-        const char32_t c = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+        const char32_t c =
+            pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
         i += pair ? 1 : 0;
         if (encodeAnsiChar(c) == '?' && c != u'?' && !lost.contains(one))
             lost += one;

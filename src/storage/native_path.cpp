@@ -127,7 +127,9 @@ QString environmentPath(const char *name)
 bool makeFolderPath(const QString &path)
 {
     const QByteArray bytes = nativePath(path);
-    struct stat st {};
+    struct stat st
+    {
+    };
     for (qsizetype i = 1; i <= bytes.size(); ++i) {
         if (i < bytes.size() && bytes.at(i) != '/')
             continue;
@@ -141,7 +143,9 @@ bool makeFolderPath(const QString &path)
 bool isReadableFolder(const QString &path)
 {
     const QByteArray bytes = nativePath(path);
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(bytes.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
            ::access(bytes.constData(), R_OK | X_OK) == 0;
 }
@@ -163,7 +167,9 @@ QStringList listOrdinaryFiles(const QString &folder, const QString &suffix)
         const QByteArray name(entry->d_name);
         if (name.startsWith('.'))
             continue;
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::stat((where + '/' + name).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         const QString shown = pathFromNative(name);

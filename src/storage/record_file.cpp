@@ -3,7 +3,6 @@
 #include "base/error.h"
 #include "storage/native_path.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -62,8 +61,8 @@ int readAll(int fd, char *data, std::size_t size, off_t offset, std::size_t &got
 
 void syncFolderOf(const QString &path)
 {
-    const int dir = ::open(nativePath(parentFolder(path)).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir =
+        ::open(nativePath(parentFolder(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -110,7 +109,9 @@ void RecordFile::open(const QString &path, std::size_t recordLength, Access acce
     if (fd < 0)
         fail(errno);
 
-    struct stat st {};
+    struct stat st
+    {
+    };
     const bool statted = ::fstat(fd, &st) == 0;
     if (!statted || !S_ISREG(st.st_mode)) {
         // A folder, a pipe or a device is no record file; errno would tell of an earlier call.
@@ -152,8 +153,8 @@ void RecordFile::readRecord(qint64 n, std::span<char> record)
     const qint64 length = static_cast<qint64>(m_length);
     if (offset < m_bufferStart || offset + length > m_bufferStart + m_buffer.size()) {
         // Read ahead: a whole-file load then costs one read instead of one per record.
-        const qint64 wanted = std::min<qint64>(m_size - offset,
-                                               std::max<qint64>(length, kReadAhead / length * length));
+        const qint64 wanted = std::min<qint64>(
+            m_size - offset, std::max<qint64>(length, kReadAhead / length * length));
         m_buffer.resize(wanted);
         std::size_t got = 0;
         if (const int err = readAll(m_fd, m_buffer.data(), static_cast<std::size_t>(wanted),
@@ -228,9 +229,6 @@ void RecordFile::close()
         fail(errno);
 }
 
-bool folderHasOrdinaryFile(const QString &folder)
-{
-    return !listOrdinaryFiles(folder).isEmpty();
-}
+bool folderHasOrdinaryFile(const QString &folder) { return !listOrdinaryFiles(folder).isEmpty(); }
 
 } // namespace storage

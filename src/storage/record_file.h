@@ -69,7 +69,7 @@ private:
 
     int m_fd = -1;
     std::size_t m_length = 0;
-    qint64 m_size = 0; // the file's length, as opened and as grown by our writes
+    qint64 m_size = 0;   // the file's length, as opened and as grown by our writes
     QByteArray m_buffer; // records read ahead, from byte m_bufferStart on
     qint64 m_bufferStart = 0;
     qint64 m_current = 1;

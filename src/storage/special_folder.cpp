@@ -22,7 +22,8 @@ QString SpecialFolder(int id)
         if (path.isEmpty()) {
             const QString home = environmentPath("HOME");
             if (!home.isEmpty())
-                path = home + (local ? QStringLiteral("/.local/share") : QStringLiteral("/.config"));
+                path =
+                    home + (local ? QStringLiteral("/.local/share") : QStringLiteral("/.config"));
         }
     }
     while (path.size() > 1 && path.endsWith(u'/'))
@@ -34,9 +35,18 @@ QString SpecialFolder(int id)
 }
 
 QString DataFolderPath() { return SpecialFolder(LocalAppDataFolder) + QStringLiteral("/Vontrel/"); }
-QString MarkerFilePath() { return SpecialFolder(LocalAppDataFolder) + QStringLiteral("/Vontrel/Mox.txt"); }
-QString DataFilePath() { return SpecialFolder(LocalAppDataFolder) + QStringLiteral("/Vontrel/evate.txt"); }
-QString ScratchFilePath() { return SpecialFolder(LocalAppDataFolder) + QStringLiteral("/Vontrel/evate2.txt"); }
+QString MarkerFilePath()
+{
+    return SpecialFolder(LocalAppDataFolder) + QStringLiteral("/Vontrel/Mox.txt");
+}
+QString DataFilePath()
+{
+    return SpecialFolder(LocalAppDataFolder) + QStringLiteral("/Vontrel/evate.txt");
+}
+QString ScratchFilePath()
+{
+    return SpecialFolder(LocalAppDataFolder) + QStringLiteral("/Vontrel/evate2.txt");
+}
 
 bool EnsureDataFolder()
 {

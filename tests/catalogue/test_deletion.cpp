@@ -1,12 +1,12 @@
 // Deleting an entry: the compaction into the scratch file, the confirmation window's answers,
 // and a data file that is never lost.
+#include "base/error.h"
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/deletion.h"
 #include "catalogue/editor.h"
 #include "catalogue/main_window.h"
 #include "shell/controls.h"
 #include "shell/windows.h"
-#include "base/error.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -70,17 +70,20 @@ private slots:
         QTest::addColumn<int>("selected");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("nextFree");
-        QTest::newRow("B of A..E") << QStringList{"A", "B", "C", "D", "E"} << 2
-                                   << QStringList{"A", "C", "D", "E"} << "5";
+        QTest::newRow("B of A..E")
+            << QStringList{"A", "B", "C", "D", "E"} << 2 << QStringList{"A", "C", "D", "E"} << "5";
         QTest::newRow("the only record") << QStringList{"A"} << 1 << QStringList{} << "1";
-        QTest::newRow("the last") << QStringList{"A", "B", "C"} << 3 << QStringList{"A", "B"} << "3";
-        QTest::newRow("the first") << QStringList{"A", "B", "C"} << 1 << QStringList{"B", "C"} << "3";
-        QTest::newRow("an empty slot") << QStringList{"A", "B"} << 7 << QStringList{"A", "B"} << "3";
+        QTest::newRow("the last") << QStringList{"A", "B", "C"} << 3 << QStringList{"A", "B"}
+                                  << "3";
+        QTest::newRow("the first")
+            << QStringList{"A", "B", "C"} << 1 << QStringList{"B", "C"} << "3";
+        QTest::newRow("an empty slot")
+            << QStringList{"A", "B"} << 7 << QStringList{"A", "B"} << "3";
         // A titled record above an empty-named one is never lost.
-        QTest::newRow("titled above empty name") << QStringList{"A", "", "C", "D"} << 1
-                                                 << QStringList{"", "C", "D"} << "4";
-        QTest::newRow("empty name selected") << QStringList{"A", "", "C"} << 2
-                                             << QStringList{"A", "C"} << "3";
+        QTest::newRow("titled above empty name")
+            << QStringList{"A", "", "C", "D"} << 1 << QStringList{"", "C", "D"} << "4";
+        QTest::newRow("empty name selected")
+            << QStringList{"A", "", "C"} << 2 << QStringList{"A", "C"} << "3";
     }
     void confirmedDeletion()
     {
@@ -209,8 +212,8 @@ private slots:
         settle();
         click(editor, "cont1");
         settle();
-        QCOMPARE(sandbox->dataBytes(), catalogueBytes(named({"B"})) +
-                                           recordBytes({"new", "", "", ""}));
+        QCOMPARE(sandbox->dataBytes(),
+                 catalogueBytes(named({"B"})) + recordBytes({"new", "", "", ""}));
     }
 
     void failedCompactionKeepsMainWindow()
@@ -242,9 +245,8 @@ private slots:
         QDir().mkpath(sandbox->dataFolder());
         catalogue::buildCompactedCatalogue(sandbox->dataFile(), sandbox->scratchFile(), 1);
         QCOMPARE(QFileInfo(sandbox->scratchFile()).size(), 0);
-        QVERIFY_THROWS_EXCEPTION(base::Error,
-                                 catalogue::buildCompactedCatalogue(sandbox->dataFile(),
-                                                                    "/no/such/dir/x", 1));
+        QVERIFY_THROWS_EXCEPTION(base::Error, catalogue::buildCompactedCatalogue(
+                                                  sandbox->dataFile(), "/no/such/dir/x", 1));
     }
 
     void design()

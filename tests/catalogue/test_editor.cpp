@@ -28,7 +28,6 @@ void fill(Form2 *editor, const Row &row)
     child<QLineEdit>(editor, "Text6")->setText(row.description);
 }
 
-
 } // namespace
 
 class TestEditor : public QObject
@@ -127,8 +126,8 @@ private slots:
             << QString(39, u'a') + "\n" + QString(39, u'b')
             << QString(39, u'a') + "\n" + QString(39, u'b');
         // One place left: a line break does not fit, a character does.
-        QTest::newRow("break at the edge") << QString(79, u'a') + "\nb" << QString(79, u'a') + "b"
-                                           << QString(79, u'a');
+        QTest::newRow("break at the edge")
+            << QString(79, u'a') + "\nb" << QString(79, u'a') + "b" << QString(79, u'a');
     }
     void variablesHoldEightyStoredCharacters()
     {
@@ -341,8 +340,10 @@ private slots:
         QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("0"));
         QCOMPARE(w->titleLabel(3)->caption(), QString());
         QCOMPARE(child<QLineEdit>(editor(), "Text1")->text(), QStringLiteral("lost?"));
-        QCOMPARE(sandbox->messages,
-                 QStringList{"The entry was not saved.\n\nError 513: The folder path could not be detected"});
+        QCOMPARE(
+            sandbox->messages,
+            QStringList{
+                "The entry was not saved.\n\nError 513: The folder path could not be detected"});
     }
 
     void retrieveMenuShowsAndHides()
@@ -356,7 +357,7 @@ private slots:
             QVERIFY(!child(e, c)->isHidden());
         moveOver(child(e, "Label2"), {30, 30}); // a frame is a control, not the background
         QVERIFY(!child(e, "get1")->isHidden());
-        moveOver(e, {shell::px(7300), shell::px(500)});       // the background
+        moveOver(e, {shell::px(7300), shell::px(500)}); // the background
         for (const QString &c : choices)
             QVERIFY(child(e, c)->isHidden());
     }

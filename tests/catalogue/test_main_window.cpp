@@ -106,10 +106,11 @@ private slots:
         QCOMPARE(child<QLabel>(w, "desc")->text(), QStringLiteral("circle"));
 
         // The file changed on disk since the load: a click shows the new content.
-        sandbox->writeCatalogue({{"Ohm", "V=IR", "V = volts\nI = amps", "Ohm's law"},
-                                 {"Changed", "x", "y", "z"}});
+        sandbox->writeCatalogue(
+            {{"Ohm", "V=IR", "V = volts\nI = amps", "Ohm's law"}, {"Changed", "x", "y", "z"}});
         click(w, "lbl1");
-        QCOMPARE(child<QPlainTextEdit>(w, "ident1")->toPlainText(), QStringLiteral("V = volts\nI = amps"));
+        QCOMPARE(child<QPlainTextEdit>(w, "ident1")->toPlainText(),
+                 QStringLiteral("V = volts\nI = amps"));
         click(w, "lbl2");
         QCOMPARE(w->titleLabel(2)->caption(), QStringLiteral("Changed"));
         QCOMPARE(w->shownName(), QStringLiteral("Changed"));
@@ -183,7 +184,8 @@ private slots:
         sandbox->writeCatalogue(catalogue);
         Form1 *w = openMain();
         click(w, "newer");
-        QCOMPARE(sandbox->messages.contains("Database is full. Delete a record to add new."), refused);
+        QCOMPARE(sandbox->messages.contains("Database is full. Delete a record to add new."),
+                 refused);
         QCOMPARE(shell::findWindow(QStringLiteral("Form2")) != nullptr, !refused);
     }
 

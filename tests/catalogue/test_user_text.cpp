@@ -21,8 +21,8 @@ using catalogue::Form2;
 namespace {
 
 // One record from raw field bytes, padded with spaces as the program stores them.
-QByteArray rawRecord(const QByteArray &name, const QByteArray &equation, const QByteArray &variables,
-                     const QByteArray &description)
+QByteArray rawRecord(const QByteArray &name, const QByteArray &equation,
+                     const QByteArray &variables, const QByteArray &description)
 {
     auto field = [](const QByteArray &b, int width) { return b.leftJustified(width, ' ', true); };
     return field(name, 50) + field(equation, 50) + field(variables, 80) + field(description, 30) +
@@ -67,7 +67,8 @@ private slots:
         QTest::addColumn<Row>("row");
         QTest::newRow("paragraph") << Row{"Mean <p>", "m = <p>", "<p> = pressure", "<p>"};
         QTest::newRow("italic") << Row{"V<I>R", "V = I<I>R", "I = <i>current</i>", "<I>Ohm"};
-        QTest::newRow("image") << Row{"<img src=/missing.png>", "<img src=x>", "x = <img>", "<img src=y>"};
+        QTest::newRow("image") << Row{"<img src=/missing.png>", "<img src=x>", "x = <img>",
+                                      "<img src=y>"};
         QTest::newRow("entities") << Row{"a &amp; b &lt;", "&gt;", "&nbsp;", "&copy;"};
         QTest::newRow("line break tag") << Row{"one<br>two", "a<br/>b", "c<hr>d", "<br>"};
     }
@@ -104,13 +105,20 @@ private slots:
         QByteArray high;
         for (int b = 0x80; b <= 0x9F; ++b)
             high.append(static_cast<char>(b));
-        QTest::newRow("no-break spaces") << rawRecord("a\xa0" "b", "x\xa0=\xa0y", "v\xa0=\xa0speed\r\n\xa0t", "d\xa0" "e");
-        QTest::newRow("0x80 to 0x9F") << rawRecord("N" + high.left(20), high.mid(10), "v " + high + "\r\nw", high.left(28));
-        QTest::newRow("undefined bytes") << rawRecord("u\x81\x8d\x8f\x90\x9d", "\x81=\x8d", "\x8f\r\n\x90\x9d", "\x9d\x81");
+        QTest::newRow("no-break spaces") << rawRecord("a\xa0"
+                                                      "b",
+                                                      "x\xa0=\xa0y", "v\xa0=\xa0speed\r\n\xa0t",
+                                                      "d\xa0"
+                                                      "e");
+        QTest::newRow("0x80 to 0x9F")
+            << rawRecord("N" + high.left(20), high.mid(10), "v " + high + "\r\nw", high.left(28));
+        QTest::newRow("undefined bytes")
+            << rawRecord("u\x81\x8d\x8f\x90\x9d", "\x81=\x8d", "\x8f\r\n\x90\x9d", "\x9d\x81");
         QByteArray latin;
         for (int b = 0xA0; b <= 0xFF; ++b)
             latin.append(static_cast<char>(b));
-        QTest::newRow("0xA0 to 0xFF") << rawRecord(latin.left(50), latin.mid(50, 46), latin.left(80), latin.right(30));
+        QTest::newRow("0xA0 to 0xFF")
+            << rawRecord(latin.left(50), latin.mid(50, 46), latin.left(80), latin.right(30));
     }
     void unchangedEditKeepsEveryByte()
     {
@@ -132,11 +140,20 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("NUL in the equation") << "Text2" << QStringLiteral("a=b") + QChar(0) + "c" << "a=bc";
-        QTest::newRow("two lines in the name") << "Text1" << "first\nsecond" << "first second";
-        QTest::newRow("CR LF in the name") << "Text1" << "first\r\nsecond" << "first second";
-        QTest::newRow("tab and bell in the description") << "Text6" << "a\tb\ac" << "abc";
-        QTest::newRow("DEL and escape") << "Text2" << "x\x7f=\x1by" << "x=y";
+        QTest::newRow("NUL in the equation") << "Text2" << QStringLiteral("a=b") + QChar(0) + "c"
+                                             << "a=bc";
+        QTest::newRow("two lines in the name") << "Text1"
+                                               << "first\nsecond"
+                                               << "first second";
+        QTest::newRow("CR LF in the name") << "Text1"
+                                           << "first\r\nsecond"
+                                           << "first second";
+        QTest::newRow("tab and bell in the description") << "Text6"
+                                                         << "a\tb\ac"
+                                                         << "abc";
+        QTest::newRow("DEL and escape") << "Text2"
+                                        << "x\x7f=\x1by"
+                                        << "x=y";
     }
     void oneLineBoxesTakeNoControlCharacters()
     {
@@ -155,7 +172,9 @@ private slots:
     {
         Form2 *e = openEditor();
         fill(e, {"n", "e", "", "d"});
-        paste(child<QPlainTextEdit>(e, "Text3"), QStringLiteral("a\tb\r\nc") + QChar(0) + "d\x01" "e");
+        paste(child<QPlainTextEdit>(e, "Text3"), QStringLiteral("a\tb\r\nc") + QChar(0) +
+                                                     "d\x01"
+                                                     "e");
         click(e, "cont1");
         settle();
         QCOMPARE(sandbox->dataBytes(), rawRecord("n", "e", "a\tb\r\ncde", "d"));
@@ -177,21 +196,25 @@ private slots:
     void charactersTheFileCannotHold_data()
     {
         QTest::addColumn<QString>("equation");
-        QTest::addColumn<QString>("note");       // what the editor says before Continue
-        QTest::addColumn<bool>("answer");        // the user's answer to the question
-        QTest::addColumn<QByteArray>("stored");  // the equation field; empty: nothing stored
+        QTest::addColumn<QString>("note");      // what the editor says before Continue
+        QTest::addColumn<bool>("answer");       // the user's answer to the question
+        QTest::addColumn<QByteArray>("stored"); // the equation field; empty: nothing stored
         QTest::newRow("decomposed e acute is composed")
-            << QStringLiteral("caf") + "e" + QChar(0x0301) << QString() << false << QByteArray("caf\xe9");
-        QTest::newRow("pi refused") << QStringLiteral("A = %1 r²").arg(QChar(0x03C0))
-                                    << QStringLiteral("Saved as \"?\": %1").arg(QChar(0x03C0)) << false << QByteArray();
+            << QStringLiteral("caf") + "e" + QChar(0x0301) << QString() << false
+            << QByteArray("caf\xe9");
+        QTest::newRow("pi refused")
+            << QStringLiteral("A = %1 r²").arg(QChar(0x03C0))
+            << QStringLiteral("Saved as \"?\": %1").arg(QChar(0x03C0)) << false << QByteArray();
         QTest::newRow("pi and omega accepted")
             << QStringLiteral("%1 = %2%1").arg(QChar(0x03A9), QChar(0x03C1))
             << QStringLiteral("Saved as \"?\": %1 %2").arg(QChar(0x03A9), QChar(0x03C1)) << true
             << QByteArray("? = ??");
         QTest::newRow("emoji") << QStringLiteral("x = ") + QString::fromUtf8("\xf0\x9f\x98\x80")
-                               << QStringLiteral("Saved as \"?\": ") + QString::fromUtf8("\xf0\x9f\x98\x80")
+                               << QStringLiteral("Saved as \"?\": ") +
+                                      QString::fromUtf8("\xf0\x9f\x98\x80")
                                << true << QByteArray("x = ?");
-        QTest::newRow("a typed ? asks nothing") << "x = ?" << QString() << false << QByteArray("x = ?");
+        QTest::newRow("a typed ? asks nothing")
+            << "x = ?" << QString() << false << QByteArray("x = ?");
     }
     void charactersTheFileCannotHold()
     {

@@ -1,7 +1,7 @@
 // Reading answer files: which entries a read fills and which it leaves alone, the capacity, the
 // shown value of an answer, files that are not ordinary files, read-only files and binary content.
-#include "import/answer_file.h"
 #include "base/error.h"
+#include "import/answer_file.h"
 #include "storage/fixed_text.h"
 
 #include "answer_fixtures.h"

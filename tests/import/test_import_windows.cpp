@@ -1,12 +1,12 @@
 // The import windows on their real widgets: the file lists of Form4 and Form4w, the presence test
 // and open-file dialog of Form4zr, the answers they show, and the hand-over of a clicked answer to
 // the editor and from there, byte for byte, into the data file.
+#include "base/error.h"
 #include "catalogue/editor.h"
 #include "catalogue/main_window.h"
 #include "import/dialog_import_window.h"
 #include "import/folder_import_window.h"
 #include "shell/windows.h"
-#include "base/error.h"
 #include "support/test_support.h"
 
 #include "answer_fixtures.h"
@@ -46,10 +46,7 @@ AnswerWindow *openImport(const QString &name)
     }
 }
 
-AnswerWindow *findImport(const QString &name)
-{
-    return shell::findWindow<AnswerWindow>(name);
-}
+AnswerWindow *findImport(const QString &name) { return shell::findWindow<AnswerWindow>(name); }
 
 QStringList boxTexts(AnswerWindow *w)
 {
@@ -70,10 +67,7 @@ QStringList answersOf(const char *tag, int records = 34)
 
 const QStringList kEmptyBoxes = answersOf("", 0);
 
-QListWidget *fileList(QWidget *w)
-{
-    return child<QListWidget>(w, "File1");
-}
+QListWidget *fileList(QWidget *w) { return child<QListWidget>(w, "File1"); }
 
 QStringList listed(QWidget *w)
 {
@@ -92,7 +86,6 @@ void chooseFile(QWidget *w, const QString &name)
                       list->visualItemRect(items.first()).center());
 }
 
-
 // Opens an import window the way the user does: the editor's Retrieve menu.
 void retrieve(catalogue::Form2 *editor, const QString &choice)
 {
@@ -100,10 +93,7 @@ void retrieve(catalogue::Form2 *editor, const QString &choice)
     click(editor, choice);
 }
 
-QString equationBox(QWidget *editor)
-{
-    return child<QLineEdit>(editor, "Text2")->text();
-}
+QString equationBox(QWidget *editor) { return child<QLineEdit>(editor, "Text2")->text(); }
 
 } // namespace
 

@@ -5,9 +5,9 @@
 //
 //   vontrel_copy_child <prefix> <count>   (folders from XDG_DATA_HOME and XDG_RUNTIME_DIR)
 #include "app/startup.h"
-#include "shell/window_names.h"
 #include "shell/message_box.h"
 #include "shell/single_instance.h"
+#include "shell/window_names.h"
 #include "shell/windows.h"
 #include "support/test_support.h"
 
@@ -45,7 +45,8 @@ int main(int argc, char *argv[])
         return 3;
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    shell::setMessageSeam([](const QString &text) { std::cout << "message " << text.toStdString() << std::endl; });
+    shell::setMessageSeam(
+        [](const QString &text) { std::cout << "message " << text.toStdString() << std::endl; });
     app::registerWindows();
     using namespace shell::WindowName;
     shell::openWindow(QString::fromLatin1(Main));
@@ -57,7 +58,9 @@ int main(int argc, char *argv[])
         press(Main, "newer");
         if (!window(Editor))
             return 5;
-        window(Editor)->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("%1 %2").arg(prefix).arg(i));
+        window(Editor)
+            ->findChild<QLineEdit *>(QStringLiteral("Text1"))
+            ->setText(QStringLiteral("%1 %2").arg(prefix).arg(i));
         press(Editor, "cont1");
         if (window(Editor))
             return 6;

@@ -3,13 +3,13 @@
 // number on its standard output, so the parent knows which operation a kill interrupted.
 //
 //   vontrel_crash_child <seed> <round>     (the data folder comes from XDG_DATA_HOME)
-#include "catalogue/main_window.h"
 #include "app/startup.h"
-#include "shell/window_names.h"
+#include "catalogue/main_window.h"
 #include "crash_model.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/message_box.h"
+#include "shell/window_names.h"
 #include "shell/windows.h"
 #include "support/test_support.h"
 

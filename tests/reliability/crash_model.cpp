@@ -55,8 +55,8 @@ Op nextOp(std::mt19937_64 &rng, int count, int round, int serial)
 
 QByteArray recordFor(const Op &op)
 {
-    const auto r = storage::EquationRecord::fromTexts(op.name, op.equation, op.variables,
-                                                      op.description);
+    const auto r =
+        storage::EquationRecord::fromTexts(op.name, op.equation, op.variables, op.description);
     return QByteArray(reinterpret_cast<const char *>(&r), sizeof r);
 }
 

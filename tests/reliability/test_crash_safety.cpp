@@ -58,7 +58,8 @@ class TestCrashSafety : public QObject
                 said += child.readAllStandardOutput();
             }
         }
-        QThread::usleep(std::uniform_int_distribution<unsigned>(0, duringLoad ? 150000 : 60000)(rng));
+        QThread::usleep(
+            std::uniform_int_distribution<unsigned>(0, duringLoad ? 150000 : 60000)(rng));
         // A child that died by itself met a failure (or a sanitizer report) of its own.
         const bool stillRunning = child.state() == QProcess::Running;
         child.kill();
@@ -112,7 +113,9 @@ class TestCrashSafety : public QObject
         }
 
         // Nothing but the program's own files is left in the data folder.
-        const QStringList left = QDir(sandbox->dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        const QStringList left =
+            QDir(sandbox->dataFolder())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         for (const QString &name : left)
             QVERIFY2(name == "Mox.txt" || name == "evate.txt" || name == "evate2.txt",
                      qPrintable(QStringLiteral("unexpected file %1 in the data folder").arg(name)));
@@ -131,7 +134,8 @@ private slots:
         const quint64 seed = qEnvironmentVariableIsSet("VONTREL_CRASH_SEED")
                                  ? qEnvironmentVariable("VONTREL_CRASH_SEED").toULongLong()
                                  : static_cast<quint64>(QDateTime::currentMSecsSinceEpoch());
-        qInfo("seed %llu (VONTREL_CRASH_SEED repeats this run)", static_cast<unsigned long long>(seed));
+        qInfo("seed %llu (VONTREL_CRASH_SEED repeats this run)",
+              static_cast<unsigned long long>(seed));
         std::mt19937_64 rng(seed);
 
         sandbox->writeCatalogue({{"first", "a=b", "a: one", "kept"}});
@@ -140,7 +144,8 @@ private slots:
         Tally tally;
         QElapsedTimer clock;
         clock.start();
-        for (int round = 0; kills > 0 ? tally.kills < kills : clock.elapsed() < seconds * 1000; ++round) {
+        for (int round = 0; kills > 0 ? tally.kills < kills : clock.elapsed() < seconds * 1000;
+             ++round) {
             killOnce(rng, round, tally);
             if (QTest::currentTestFailed())
                 return;

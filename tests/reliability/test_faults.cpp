@@ -3,11 +3,11 @@
 // scratch file that cannot be made, a full disk, and answer files that cannot be read. Each case
 // ends in the program's message or a quiet refusal, never in a hang, and leaves the data file as
 // it was (or as the operation that went through left it).
+#include "base/error.h"
 #include "catalogue/main_window.h"
 #include "import/dialog_import_window.h"
 #include "shell/handlers.h"
 #include "shell/windows.h"
-#include "base/error.h"
 #include "storage/file_steps.h"
 #include "storage/record_file.h"
 #include "support/test_support.h"
@@ -36,10 +36,10 @@ enum class Fault {
     FolderRemoved,
     FileIsFolder,
     FileIsPipe,
-    MarkerIsPipe,      // the data folder's only entry is a named pipe in place of the marker
+    MarkerIsPipe, // the data folder's only entry is a named pipe in place of the marker
     ScratchIsFolder,
-    ScratchIsPipe,     // left in place of the scratch file
-    ScratchReadOnly,   // a read-only scratch file left by a cancelled deletion
+    ScratchIsPipe,   // left in place of the scratch file
+    ScratchReadOnly, // a read-only scratch file left by a cancelled deletion
     ScratchIsLinkToData,
     DiskFull,
     AnswerUnreadable,
@@ -59,11 +59,11 @@ enum class Action {
 
 // What the data file is afterwards.
 enum class Data {
-    Unchanged,   // the three records of the start
-    Added,       // the three records and the new fourth one
-    Missing,     // gone with its folder, and nothing was made again
-    Empty,       // the set-up ran again and made a new, empty data file
-    NotAFile,    // still the folder or pipe that stands in its place
+    Unchanged, // the three records of the start
+    Added,     // the three records and the new fourth one
+    Missing,   // gone with its folder, and nothing was made again
+    Empty,     // the set-up ran again and made a new, empty data file
+    NotAFile,  // still the folder or pipe that stands in its place
 };
 
 const std::vector<Row> kStart = {
@@ -133,11 +133,16 @@ private:
 
 bool isFifo(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
-void makeFifo(const QString &path) { QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0); }
+void makeFifo(const QString &path)
+{
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+}
 
 } // namespace
 
@@ -152,9 +157,15 @@ class TestFaults : public QObject
     std::unique_ptr<PermissionsBindRoot> permissions;
     std::unique_ptr<DiskFullAt> diskFull;
 
-    QString answerPath() const { return sandbox->roamingAppData() + QStringLiteral("/answers.qzd2"); }
+    QString answerPath() const
+    {
+        return sandbox->roamingAppData() + QStringLiteral("/answers.qzd2");
+    }
 
-    catalogue::Form1 *main() { return shell::findWindow<catalogue::Form1>(QStringLiteral("Form1")); }
+    catalogue::Form1 *main()
+    {
+        return shell::findWindow<catalogue::Form1>(QStringLiteral("Form1"));
+    }
 
     void openMain()
     {
@@ -286,8 +297,10 @@ class TestFaults : public QObject
         case Action::ImportZr:
             // The ZR edition counts as present once its roaming folder holds a file.
             QDir().mkpath(sandbox->roamingAppData() + QStringLiteral("/Elvane"));
-            QFile(sandbox->roamingAppData() + QStringLiteral("/Elvane/zr.ini")).open(QIODevice::WriteOnly);
-            imports::setOpenFileSeam([this](const imports::OpenFileRequest &) { return answerPath(); });
+            QFile(sandbox->roamingAppData() + QStringLiteral("/Elvane/zr.ini"))
+                .open(QIODevice::WriteOnly);
+            imports::setOpenFileSeam(
+                [this](const imports::OpenFileRequest &) { return answerPath(); });
             click(shell::findWindow(QStringLiteral("Form2")), "get2");
             imports::setOpenFileSeam({});
             break;
@@ -301,7 +314,8 @@ class TestFaults : public QObject
     {
         diskFull.reset();
         permissions.reset();
-        for (const QString &path : {sandbox->dataFolder(), sandbox->dataFile(), sandbox->scratchFile(), answerPath()})
+        for (const QString &path :
+             {sandbox->dataFolder(), sandbox->dataFile(), sandbox->scratchFile(), answerPath()})
             if (QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
                 QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -340,52 +354,85 @@ private slots:
         // A failed save says so, with the reason; the editor keeps the user's text.
         const QString notSaved = QStringLiteral("The entry was not saved.\n\nError ");
 
-        auto row = [](const char *name, Fault f, Action a, const QString &message, bool ends, Data d,
-                      const QStringList &windows) {
+        auto row = [](const char *name, Fault f, Action a, const QString &message, bool ends,
+                      Data d, const QStringList &windows) {
             QTest::newRow(name) << f << a << message << ends << d << windows;
         };
 
         // A read-only data folder keeps the data file writable but lets no new file in.
-        row("folder read-only: load", Fault::FolderReadOnly, Action::Load, {}, false, Data::Unchanged, mainOnly);
-        row("folder read-only: add is saved", Fault::FolderReadOnly, Action::Add, {}, false, Data::Added, mainOnly);
-        row("folder read-only: no scratch file, no deletion", Fault::FolderReadOnly, Action::Compaction, {}, false, Data::Unchanged, mainOnly);
-        row("folder read-only: confirmation reported", Fault::FolderReadOnly, Action::Confirm, denied, true, Data::Unchanged, question);
+        row("folder read-only: load", Fault::FolderReadOnly, Action::Load, {}, false,
+            Data::Unchanged, mainOnly);
+        row("folder read-only: add is saved", Fault::FolderReadOnly, Action::Add, {}, false,
+            Data::Added, mainOnly);
+        row("folder read-only: no scratch file, no deletion", Fault::FolderReadOnly,
+            Action::Compaction, {}, false, Data::Unchanged, mainOnly);
+        row("folder read-only: confirmation reported", Fault::FolderReadOnly, Action::Confirm,
+            denied, true, Data::Unchanged, question);
 
-        row("file read-only: load reported", Fault::FileReadOnly, Action::Load, denied, true, Data::Unchanged, none);
-        row("file read-only: add kept in the editor", Fault::FileReadOnly, Action::Add, notSaved, false, Data::Unchanged, mainAndEditor);
-        row("file read-only: title click reported", Fault::FileReadOnly, Action::TitleClick, denied, true, Data::Unchanged, mainOnly);
-        row("file read-only: no deletion", Fault::FileReadOnly, Action::Compaction, {}, false, Data::Unchanged, mainOnly);
+        row("file read-only: load reported", Fault::FileReadOnly, Action::Load, denied, true,
+            Data::Unchanged, none);
+        row("file read-only: add kept in the editor", Fault::FileReadOnly, Action::Add, notSaved,
+            false, Data::Unchanged, mainAndEditor);
+        row("file read-only: title click reported", Fault::FileReadOnly, Action::TitleClick, denied,
+            true, Data::Unchanged, mainOnly);
+        row("file read-only: no deletion", Fault::FileReadOnly, Action::Compaction, {}, false,
+            Data::Unchanged, mainOnly);
 
-        row("folder removed: add kept in the editor", Fault::FolderRemoved, Action::Add, notSaved, false, Data::Missing, mainAndEditor);
-        row("folder removed: title click reported", Fault::FolderRemoved, Action::TitleClick, QStringLiteral("Error 76: Path not found"), true, Data::Missing, mainOnly);
-        row("folder removed: no deletion", Fault::FolderRemoved, Action::Compaction, {}, false, Data::Missing, mainOnly);
-        row("folder removed: confirmation reported", Fault::FolderRemoved, Action::Confirm, QStringLiteral("Error 76: Path not found"), true, Data::Missing, question);
-        row("folder removed: next load sets up afresh", Fault::FolderRemoved, Action::Load, {}, false, Data::Empty, mainOnly);
+        row("folder removed: add kept in the editor", Fault::FolderRemoved, Action::Add, notSaved,
+            false, Data::Missing, mainAndEditor);
+        row("folder removed: title click reported", Fault::FolderRemoved, Action::TitleClick,
+            QStringLiteral("Error 76: Path not found"), true, Data::Missing, mainOnly);
+        row("folder removed: no deletion", Fault::FolderRemoved, Action::Compaction, {}, false,
+            Data::Missing, mainOnly);
+        row("folder removed: confirmation reported", Fault::FolderRemoved, Action::Confirm,
+            QStringLiteral("Error 76: Path not found"), true, Data::Missing, question);
+        row("folder removed: next load sets up afresh", Fault::FolderRemoved, Action::Load, {},
+            false, Data::Empty, mainOnly);
 
-        row("file is a folder: load reported", Fault::FileIsFolder, Action::Load, notAFile, true, Data::NotAFile, none);
-        row("file is a folder: add kept in the editor", Fault::FileIsFolder, Action::Add, notSaved, false, Data::NotAFile, mainAndEditor);
-        row("file is a folder: title click reported", Fault::FileIsFolder, Action::TitleClick, notAFile, true, Data::NotAFile, mainOnly);
-        row("file is a folder: no deletion", Fault::FileIsFolder, Action::Compaction, {}, false, Data::NotAFile, mainOnly);
+        row("file is a folder: load reported", Fault::FileIsFolder, Action::Load, notAFile, true,
+            Data::NotAFile, none);
+        row("file is a folder: add kept in the editor", Fault::FileIsFolder, Action::Add, notSaved,
+            false, Data::NotAFile, mainAndEditor);
+        row("file is a folder: title click reported", Fault::FileIsFolder, Action::TitleClick,
+            notAFile, true, Data::NotAFile, mainOnly);
+        row("file is a folder: no deletion", Fault::FileIsFolder, Action::Compaction, {}, false,
+            Data::NotAFile, mainOnly);
 
-        row("file is a pipe: load reported", Fault::FileIsPipe, Action::Load, notAFile, true, Data::NotAFile, none);
-        row("file is a pipe: add kept in the editor", Fault::FileIsPipe, Action::Add, notSaved, false, Data::NotAFile, mainAndEditor);
-        row("file is a pipe: title click reported", Fault::FileIsPipe, Action::TitleClick, notAFile, true, Data::NotAFile, mainOnly);
-        row("file is a pipe: no deletion", Fault::FileIsPipe, Action::Compaction, {}, false, Data::NotAFile, mainOnly);
-        row("marker is a pipe: load reported", Fault::MarkerIsPipe, Action::Load, notAFile, true, Data::Missing, none);
+        row("file is a pipe: load reported", Fault::FileIsPipe, Action::Load, notAFile, true,
+            Data::NotAFile, none);
+        row("file is a pipe: add kept in the editor", Fault::FileIsPipe, Action::Add, notSaved,
+            false, Data::NotAFile, mainAndEditor);
+        row("file is a pipe: title click reported", Fault::FileIsPipe, Action::TitleClick, notAFile,
+            true, Data::NotAFile, mainOnly);
+        row("file is a pipe: no deletion", Fault::FileIsPipe, Action::Compaction, {}, false,
+            Data::NotAFile, mainOnly);
+        row("marker is a pipe: load reported", Fault::MarkerIsPipe, Action::Load, notAFile, true,
+            Data::Missing, none);
 
-        row("scratch is a folder: no deletion", Fault::ScratchIsFolder, Action::Compaction, {}, false, Data::Unchanged, mainOnly);
-        // A file, pipe or link left where the scratch file goes is discarded, never written through.
-        row("scratch is a pipe: deletion asks", Fault::ScratchIsPipe, Action::Compaction, {}, false, Data::Unchanged, question);
-        row("scratch read-only: deletion asks", Fault::ScratchReadOnly, Action::Compaction, {}, false, Data::Unchanged, question);
-        row("scratch links to the data file: deletion asks", Fault::ScratchIsLinkToData, Action::Compaction, {}, false, Data::Unchanged, question);
+        row("scratch is a folder: no deletion", Fault::ScratchIsFolder, Action::Compaction, {},
+            false, Data::Unchanged, mainOnly);
+        // A file, pipe or link left where the scratch file goes is discarded, never written
+        // through.
+        row("scratch is a pipe: deletion asks", Fault::ScratchIsPipe, Action::Compaction, {}, false,
+            Data::Unchanged, question);
+        row("scratch read-only: deletion asks", Fault::ScratchReadOnly, Action::Compaction, {},
+            false, Data::Unchanged, question);
+        row("scratch links to the data file: deletion asks", Fault::ScratchIsLinkToData,
+            Action::Compaction, {}, false, Data::Unchanged, question);
 
-        row("disk full: add kept in the editor", Fault::DiskFull, Action::Add, notSaved, false, Data::Unchanged, mainAndEditor);
-        row("disk full: no deletion", Fault::DiskFull, Action::Compaction, {}, false, Data::Unchanged, mainOnly);
+        row("disk full: add kept in the editor", Fault::DiskFull, Action::Add, notSaved, false,
+            Data::Unchanged, mainAndEditor);
+        row("disk full: no deletion", Fault::DiskFull, Action::Compaction, {}, false,
+            Data::Unchanged, mainOnly);
 
-        row("answer file unreadable", Fault::AnswerUnreadable, Action::ImportZr, zrNotFound, false, Data::Unchanged, mainAndEditor);
-        row("answer file is a folder", Fault::AnswerIsFolder, Action::ImportZr, zrNotFound, false, Data::Unchanged, mainAndEditor);
-        row("answer file is a pipe", Fault::AnswerIsPipe, Action::ImportZr, zrNotFound, false, Data::Unchanged, mainAndEditor);
-        row("answer file is a link loop", Fault::AnswerIsLinkLoop, Action::ImportZr, zrNotFound, false, Data::Unchanged, mainAndEditor);
+        row("answer file unreadable", Fault::AnswerUnreadable, Action::ImportZr, zrNotFound, false,
+            Data::Unchanged, mainAndEditor);
+        row("answer file is a folder", Fault::AnswerIsFolder, Action::ImportZr, zrNotFound, false,
+            Data::Unchanged, mainAndEditor);
+        row("answer file is a pipe", Fault::AnswerIsPipe, Action::ImportZr, zrNotFound, false,
+            Data::Unchanged, mainAndEditor);
+        row("answer file is a link loop", Fault::AnswerIsLinkLoop, Action::ImportZr, zrNotFound,
+            false, Data::Unchanged, mainAndEditor);
     }
 
     void faults()
@@ -409,7 +456,8 @@ private slots:
             QCOMPARE(sandbox->messages, QStringList());
         } else {
             QCOMPARE(sandbox->messages.size(), 1);
-            QVERIFY2(sandbox->messages.first().startsWith(message), qPrintable(sandbox->messages.first()));
+            QVERIFY2(sandbox->messages.first().startsWith(message),
+                     qPrintable(sandbox->messages.first()));
         }
         QCOMPARE(sandbox->ended.has_value(), ends);
 

@@ -24,8 +24,8 @@ namespace {
 
 QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 // What a copy that was killed leaves behind: a lock file nobody holds and a socket file nobody
@@ -63,7 +63,8 @@ class TestSingleInstance : public QObject
             // Someone listens on the socket (a stale socket file refuses the connection).
             QLocalSocket probe;
             probe.connectToServer(runtime() + QStringLiteral("/vontrel.socket"));
-            if (probe.waitForConnected(100) && QDir(sandbox->dataFolder()).exists(QStringLiteral("evate.txt")))
+            if (probe.waitForConnected(100) &&
+                QDir(sandbox->dataFolder()).exists(QStringLiteral("evate.txt")))
                 return true;
             QTest::qWait(50);
         }
@@ -84,7 +85,8 @@ private slots:
         sandbox = std::make_unique<Sandbox>();
         oldRuntime = qgetenv("XDG_RUNTIME_DIR");
         QVERIFY(QDir().mkpath(runtime()));
-        QVERIFY(QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(runtime(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QDir(runtime()).canonicalPath()));
     }
     void cleanup()
@@ -177,10 +179,11 @@ private slots:
     // A runtime folder whose socket path is longer than a socket address holds.
     void aLongRuntimeFolderStillReachesTheRunningCopy()
     {
-        const QString deep = QDir(runtime()).canonicalPath() + QStringLiteral("/") + QString(60, u'r') +
-                             QStringLiteral("/") + QString(60, u's');
+        const QString deep = QDir(runtime()).canonicalPath() + QStringLiteral("/") +
+                             QString(60, u'r') + QStringLiteral("/") + QString(60, u's');
         QVERIFY(QDir().mkpath(deep));
-        QVERIFY(QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
         QCOMPARE(SingleInstance::guardFolder(), deep);
         QVERIFY(QFile::encodeName(deep + QStringLiteral("/vontrel.socket")).size() > 108);
@@ -244,7 +247,8 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const QString ownRuntime = runtime() + QStringLiteral("/copy%1").arg(i);
             QVERIFY(QDir().mkpath(ownRuntime));
-            QFile::setPermissions(ownRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(ownRuntime,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), ownRuntime);
             copies[i].setProcessEnvironment(env);

@@ -27,11 +27,7 @@ namespace {
 enum class Place { Centred, AboutPlace, SystemDefault };
 enum class Style { Command, Button, Choice, Title };
 
-
-QColor pixel(QWidget *window, QPoint at)
-{
-    return window->grab().toImage().pixelColor(at);
-}
+QColor pixel(QWidget *window, QPoint at) { return window->grab().toImage().pixelColor(at); }
 
 } // namespace
 
@@ -80,22 +76,25 @@ private slots:
         QTest::addColumn<bool>("sizable");
         QTest::addColumn<Place>("place");
 
-        QTest::newRow("main window") << "Form1" << true << true << "" << false << false << Place::Centred;
-        QTest::newRow("editor") << "Form2" << true << false << "" << false << false << Place::Centred;
+        QTest::newRow("main window")
+            << "Form1" << true << true << "" << false << false << Place::Centred;
+        QTest::newRow("editor") << "Form2" << true << false << "" << false << false
+                                << Place::Centred;
         QTest::newRow("delete confirmation")
             << "Form3" << true << false << "" << false << false << Place::Centred;
         QTest::newRow("quick start")
             << "Start" << true << false << "" << false << false << Place::SystemDefault;
         QTest::newRow("import") << "Form4" << false << true << "Retrieve from Elvane" << false
                                 << false << Place::Centred;
-        QTest::newRow("import Vennel") << "Form4w" << false << true
-                                       << "Retrieve from Elvane for Vennel" << false << false
-                                       << Place::Centred;
+        QTest::newRow("import Vennel")
+            << "Form4w" << false << true << "Retrieve from Elvane for Vennel" << false << false
+            << Place::Centred;
         QTest::newRow("import ZR") << "Form4zr" << false << true << "Retrieve from Elvane ZR"
                                    << false << false << Place::Centred;
         QTest::newRow("about") << "frmAbout" << false << false << "Vontrel" << false << false
                                << Place::AboutPlace;
-        QTest::newRow("help") << "Help1" << false << true << "Help" << true << true << Place::Centred;
+        QTest::newRow("help") << "Help1" << false << true << "Help" << true << true
+                              << Place::Centred;
     }
     void windowKinds()
     {
@@ -152,27 +151,56 @@ private slots:
         const int arrow = Qt::ArrowCursor;
         for (const char *command : {"newer", "Label3", "deleteme", "helpme", "aboutme", "closeme"})
             QTest::addRow("Form1 %s", command) << "Form1" << command << "" << hand;
-        QTest::newRow("Form1 empty title") << "Form1" << "lbl1" << "" << arrow;
-        QTest::newRow("Form1 title") << "Form1" << "lbl1" << "Ohm's law" << hand;
-        QTest::newRow("Form1 title of spaces") << "Form1" << "lbl1" << "   " << hand;
-        QTest::newRow("Form1 last title") << "Form1" << "lbl15" << "Density" << hand;
+        QTest::newRow("Form1 empty title") << "Form1"
+                                           << "lbl1"
+                                           << "" << arrow;
+        QTest::newRow("Form1 title") << "Form1"
+                                     << "lbl1"
+                                     << "Ohm's law" << hand;
+        QTest::newRow("Form1 title of spaces") << "Form1"
+                                               << "lbl1"
+                                               << "   " << hand;
+        QTest::newRow("Form1 last title") << "Form1"
+                                          << "lbl15"
+                                          << "Density" << hand;
         for (const char *label : {"cont1", "cont2", "closeme", "get1", "get2", "get3"})
             QTest::addRow("Form2 %s", label) << "Form2" << label << "" << hand;
-        QTest::newRow("Form2 retrieve") << "Form2" << "retrieve" << "" << arrow;
-        QTest::newRow("Form3 Delete") << "Form3" << "Label1" << "" << hand;
-        QTest::newRow("Form3 Cancel") << "Form3" << "Label2" << "" << hand;
+        QTest::newRow("Form2 retrieve") << "Form2"
+                                        << "retrieve"
+                                        << "" << arrow;
+        QTest::newRow("Form3 Delete") << "Form3"
+                                      << "Label1"
+                                      << "" << hand;
+        QTest::newRow("Form3 Cancel") << "Form3"
+                                      << "Label2"
+                                      << "" << hand;
         for (const char *w : {"Form4", "Form4w", "Form4zr"}) {
-            QTest::addRow("%s cancelout", w) << w << "cancelout" << "" << hand;
-            QTest::addRow("%s answer box", w) << w << "Text1" << "" << int(Qt::IBeamCursor);
+            QTest::addRow("%s cancelout", w) << w << "cancelout"
+                                             << "" << hand;
+            QTest::addRow("%s answer box", w) << w << "Text1"
+                                              << "" << int(Qt::IBeamCursor);
         }
-        QTest::newRow("Form4 file list") << "Form4" << "File1" << "" << arrow;
-        QTest::newRow("About link") << "frmAbout" << "Label5" << "" << hand;
-        QTest::newRow("About close picture") << "frmAbout" << "Image2" << "" << arrow;
-        QTest::newRow("Help Close") << "Help1" << "closeme" << "" << arrow;
-        QTest::newRow("Start Continue") << "Start" << "cont2" << "" << arrow;
-        QTest::newRow("Start heading") << "Start" << "Label1" << "" << arrow;
+        QTest::newRow("Form4 file list") << "Form4"
+                                         << "File1"
+                                         << "" << arrow;
+        QTest::newRow("About link") << "frmAbout"
+                                    << "Label5"
+                                    << "" << hand;
+        QTest::newRow("About close picture") << "frmAbout"
+                                             << "Image2"
+                                             << "" << arrow;
+        QTest::newRow("Help Close") << "Help1"
+                                    << "closeme"
+                                    << "" << arrow;
+        QTest::newRow("Start Continue") << "Start"
+                                        << "cont2"
+                                        << "" << arrow;
+        QTest::newRow("Start heading") << "Start"
+                                       << "Label1"
+                                       << "" << arrow;
         for (const char *w : {"Form1", "Form2", "Form3", "Start"})
-            QTest::addRow("%s strip", w) << w << "Picture2" << "" << int(Qt::SizeAllCursor);
+            QTest::addRow("%s strip", w) << w << "Picture2"
+                                         << "" << int(Qt::SizeAllCursor);
     }
     void handCursor()
     {
@@ -183,7 +211,9 @@ private slots:
 
         QWidget *w = this->window(window);
         if (control.startsWith(QLatin1String("lbl")))
-            static_cast<catalogue::Form1 *>(w)->titleLabel(control.mid(3).toInt())->setCaption(caption);
+            static_cast<catalogue::Form1 *>(w)
+                ->titleLabel(control.mid(3).toInt())
+                ->setCaption(caption);
         QWidget *c = child(w, control);
         QVERIFY(c);
         QCOMPARE(int(c->cursor().shape()), pointer);
@@ -252,19 +282,26 @@ private slots:
         QTest::addColumn<QSize>("size");
 
         for (const char *command : {"newer", "Label3", "deleteme", "helpme", "aboutme", "closeme"})
-            QTest::addRow("Form1 %s", command) << "Form1" << command << Style::Command << QSize(49, 17);
-        QTest::newRow("Form1 title") << "Form1" << "lbl2" << Style::Title << QSize(113, 17);
+            QTest::addRow("Form1 %s", command)
+                << "Form1" << command << Style::Command << QSize(49, 17);
+        QTest::newRow("Form1 title") << "Form1"
+                                     << "lbl2" << Style::Title << QSize(113, 17);
         for (const char *label : {"cont1", "cont2", "closeme"})
             QTest::addRow("Form2 %s", label) << "Form2" << label << Style::Button << QSize(73, 23);
-        QTest::newRow("Form2 retrieve") << "Form2" << "retrieve" << Style::Button << QSize(81, 23);
+        QTest::newRow("Form2 retrieve") << "Form2"
+                                        << "retrieve" << Style::Button << QSize(81, 23);
         for (const char *label : {"get1", "get2", "get3"})
             QTest::addRow("Form2 %s", label) << "Form2" << label << Style::Choice << QSize(65, 17);
-        QTest::newRow("Form3 Delete") << "Form3" << "Label1" << Style::Button << QSize(73, 23);
-        QTest::newRow("Form3 Cancel") << "Form3" << "Label2" << Style::Button << QSize(73, 23);
+        QTest::newRow("Form3 Delete") << "Form3"
+                                      << "Label1" << Style::Button << QSize(73, 23);
+        QTest::newRow("Form3 Cancel") << "Form3"
+                                      << "Label2" << Style::Button << QSize(73, 23);
         for (const char *w : {"Form4", "Form4w", "Form4zr"})
             QTest::addRow("%s cancelout", w) << w << "cancelout" << Style::Button << QSize(73, 23);
-        QTest::newRow("Help Close") << "Help1" << "closeme" << Style::Button << QSize(73, 23);
-        QTest::newRow("Start Continue") << "Start" << "cont2" << Style::Button << QSize(73, 23);
+        QTest::newRow("Help Close") << "Help1"
+                                    << "closeme" << Style::Button << QSize(73, 23);
+        QTest::newRow("Start Continue") << "Start"
+                                        << "cont2" << Style::Button << QSize(73, 23);
     }
     void labelStyles()
     {
@@ -339,8 +376,10 @@ private slots:
         QTest::newRow("About background") << "frmAbout" << QPoint(460, 20) << Palette::White;
         QTest::newRow("About band") << "frmAbout" << QPoint(50, 100) << Palette::DarkTeal;
         QTest::newRow("About link frame") << "frmAbout" << QPoint(208, 240) << Palette::Silver;
-        QTest::newRow("About rule") << "frmAbout" << QPoint(300, 152) << Palette::systemWindowText();
-        QTest::newRow("Start background") << "Start" << QPoint(465, 150) << Palette::systemButtonFace();
+        QTest::newRow("About rule")
+            << "frmAbout" << QPoint(300, 152) << Palette::systemWindowText();
+        QTest::newRow("Start background")
+            << "Start" << QPoint(465, 150) << Palette::systemButtonFace();
         QTest::newRow("Start outline") << "Start" << QPoint(0, 150) << Palette::DarkTeal;
         QTest::newRow("Start first bullet") << "Start" << QPoint(12, 64) << Palette::DarkTeal;
         QTest::newRow("Start fourth bullet") << "Start" << QPoint(12, 220) << Palette::DarkTeal;

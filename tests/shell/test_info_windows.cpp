@@ -33,8 +33,8 @@ QWidgetList openNamed(const QString &name)
 QImage iconImage(const QWidget *w) { return w->windowIcon().pixmap(32, 32).toImage(); }
 
 const QString kWebAddress = QStringLiteral("https://www.plenwick.com/");
-const QString kCannotOpen =
-    QStringLiteral("The web page www.plenwick.com could not be opened. Please visit it in your web browser.");
+const QString kCannotOpen = QStringLiteral(
+    "The web page www.plenwick.com could not be opened. Please visit it in your web browser.");
 
 } // namespace
 
@@ -105,8 +105,10 @@ private slots:
             << "Label2"
             << QStringList{"To add a new record, click the New menu item. The Add New dialog "
                            "appears.",
-                           "1. Enter a name for your equation.", "2. Enter the equation.",
-                           "3. Enter a description.", "4. Define variables.",
+                           "1. Enter a name for your equation.",
+                           "2. Enter the equation.",
+                           "3. Enter a description.",
+                           "4. Define variables.",
                            "You may also import equations used in Elvane. Click the Retrieve "
                            "button and choose an Elvane file. *"};
     }
@@ -122,8 +124,9 @@ private slots:
         // Wrapped at the label's width, the whole text fits its height: nothing is cut off.
         const QRect needed = text->fontMetrics().boundingRect(
             QRect(0, 0, text->width(), 10000), Qt::AlignLeft | Qt::TextWordWrap, text->text());
-        QVERIFY2(needed.height() <= text->height(),
-                 qPrintable(QStringLiteral("needs %1 of %2").arg(needed.height()).arg(text->height())));
+        QVERIFY2(
+            needed.height() <= text->height(),
+            qPrintable(QStringLiteral("needs %1 of %2").arg(needed.height()).arg(text->height())));
     }
 
     void helpShortTexts()
@@ -133,7 +136,8 @@ private slots:
         QCOMPARE(child<QLabel>(help, "Label7")->text(), QStringLiteral("Vontrel"));
         QCOMPARE(child<QLabel>(help, "Label3")->text(),
                  QStringLiteral("*Requires Elvane, Elvane ZR, or Elvane(w). "));
-        QCOMPARE(child<QLabel>(help, "Label5")->text(), QStringLiteral("Data automatically saves."));
+        QCOMPARE(child<QLabel>(help, "Label5")->text(),
+                 QStringLiteral("Data automatically saves."));
         QCOMPARE(child<QLabel>(help, "Label4")->text(),
                  QStringLiteral("Data and equations may be entered with any characters."));
         QCOMPARE(child<QLabel>(help, "closeme")->toolTip(), QStringLiteral("Close Help"));
@@ -145,10 +149,14 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QRect>("place"); // pixels; the picture fills it at its own size
-        QTest::newRow("Help main window") << "Help1" << "Image1" << QRect(296, 24, 400, 214);
-        QTest::newRow("Help editor") << "Help1" << "Image2" << QRect(320, 264, 250, 183);
-        QTest::newRow("Start editor") << "Start" << "Image1" << QRect(192, 48, 250, 183);
-        QTest::newRow("About close") << "frmAbout" << "Image2" << QRect(400, 264, 59, 22);
+        QTest::newRow("Help main window") << "Help1"
+                                          << "Image1" << QRect(296, 24, 400, 214);
+        QTest::newRow("Help editor") << "Help1"
+                                     << "Image2" << QRect(320, 264, 250, 183);
+        QTest::newRow("Start editor") << "Start"
+                                      << "Image1" << QRect(192, 48, 250, 183);
+        QTest::newRow("About close") << "frmAbout"
+                                     << "Image2" << QRect(400, 264, 59, 22);
     }
     void pictures()
     {
@@ -329,7 +337,8 @@ private slots:
     void quickStartTexts()
     {
         QWidget *start = shell::openWindow(QStringLiteral("Start"));
-        const QStringList expected = {"Click New to add a new record.", "The Add New dialog appears.",
+        const QStringList expected = {"Click New to add a new record.",
+                                      "The Add New dialog appears.",
                                       "Enter your data in the dialog fields.", "Click Continue.",
                                       "You may also retrieve equations from Elvane."};
         for (int i = 0; i < expected.size(); ++i) {

@@ -1,11 +1,11 @@
 // The window layer: show-once windows with their load step, the end of the program with its
 // last window, the handler policies, and the title-strip drag.
+#include "base/error.h"
 #include "catalogue/main_window.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/windows.h"
-#include "base/error.h"
 #include "support/test_support.h"
 
 #include <QMouseEvent>
@@ -27,7 +27,8 @@ public:
     {
         ++loads;
         if (m_raise)
-            throw base::Error(base::ErrorNumber::DeviceIo, QStringLiteral("Probe"), QStringLiteral("Device I/O error"));
+            throw base::Error(base::ErrorNumber::DeviceIo, QStringLiteral("Probe"),
+                              QStringLiteral("Device I/O error"));
         if (m_fail)
             failLoad();
     }
@@ -37,7 +38,6 @@ public:
 private:
     bool m_fail, m_raise;
 };
-
 
 } // namespace
 
@@ -104,7 +104,9 @@ private slots:
 
     void handlerPolicies()
     {
-        const auto failing = [] { throw base::Error(base::ErrorNumber::DiskFull, "x", "Disk full"); };
+        const auto failing = [] {
+            throw base::Error(base::ErrorNumber::DiskFull, "x", "Disk full");
+        };
         shell::silently(failing);
         QVERIFY(sandbox->messages.isEmpty());
         shell::orShowMessage("fixed text", failing);
@@ -122,8 +124,8 @@ private slots:
         QTest::addColumn<QPoint>("moved");
         QTest::newRow("left") << int(Qt::LeftButton) << int(Qt::LeftButton) << QPoint(20, 10);
         QTest::newRow("right") << int(Qt::RightButton) << int(Qt::RightButton) << QPoint();
-        QTest::newRow("left and right") << int(Qt::LeftButton)
-                                        << int(Qt::LeftButton | Qt::RightButton) << QPoint();
+        QTest::newRow("left and right")
+            << int(Qt::LeftButton) << int(Qt::LeftButton | Qt::RightButton) << QPoint();
         QTest::newRow("no button") << int(Qt::LeftButton) << int(Qt::NoButton) << QPoint();
     }
     void stripDrag()

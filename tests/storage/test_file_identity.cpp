@@ -1,11 +1,11 @@
 // What a data file is beyond its bytes: the name's own bytes, its permissions, the link it may
 // be, its holes, and the lock that keeps two writers apart.
+#include "base/error.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/deletion.h"
 #include "catalogue/main_window.h"
 #include "shell/controls.h"
 #include "shell/windows.h"
-#include "base/error.h"
 #include "storage/file_steps.h"
 #include "storage/native_path.h"
 #include "storage/record_file.h"
@@ -28,7 +28,9 @@ namespace {
 
 struct stat statOf(const QByteArray &path, bool follow = true)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     (follow ? ::stat : ::lstat)(path.constData(), &st);
     return st;
 }
@@ -69,7 +71,8 @@ private slots:
         QTest::newRow("utf-8 e acute") << QByteArray("/home/ren\xc3\xa9");
         QTest::newRow("latin-1 e acute") << QByteArray("/home/ren\xe9/data");
         QTest::newRow("lone continuation bytes") << QByteArray("/x\x80\xbf\xff");
-        QTest::newRow("overlong slash") << QByteArray("/a\xc0\xaf" "b");
+        QTest::newRow("overlong slash") << QByteArray("/a\xc0\xaf"
+                                                      "b");
         QTest::newRow("encoded surrogate") << QByteArray("/s\xed\xa0\x80");
         QTest::newRow("four-byte character") << QByteArray("/emoji\xf0\x9f\x98\x80");
         QTest::newRow("cut sequence at the end") << QByteArray("/cut\xe2\x82");
@@ -104,7 +107,8 @@ private slots:
         writeBytes(folder + "/r\xe9sultat.Qzd", "x");
         writeBytes(folder + "/plain.qzd", "y");
         writeBytes(folder + "/other.txt", "z");
-        const QStringList names = listOrdinaryFiles(sandbox->localAppData(), QStringLiteral(".Qzd"));
+        const QStringList names =
+            listOrdinaryFiles(sandbox->localAppData(), QStringLiteral(".Qzd"));
         QCOMPARE(names.size(), 2);
         QCOMPARE(nativePath(names.at(0)), QByteArray("plain.qzd"));
         QCOMPARE(nativePath(names.at(1)), QByteArray("r\xe9sultat.Qzd"));
@@ -149,7 +153,8 @@ private slots:
         QVERIFY(S_ISLNK(statOf(link, false).st_mode));
         QCOMPARE(readBytes(target), QByteArray("new"));
         QCOMPARE(static_cast<int>(statOf(target).st_mode & 07777), 0600);
-        QCOMPARE(QDir(pathFromNative(local + "/synced")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(pathFromNative(local + "/synced"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"catalogue"});
         QVERIFY(::access((link + ".new").constData(), F_OK) != 0);
     }
@@ -171,7 +176,8 @@ private slots:
         QCOMPARE(qint64(scratch.st_size), records * qint64(EquationRecordLength));
         QVERIFY2(scratch.st_blocks * 512 < (qint64(1) << 20), "the holes were filled");
 
-        QVERIFY(catalogue::confirmCompactedCatalogue(sandbox->scratchFile(), sandbox->dataFile(), c));
+        QVERIFY(
+            catalogue::confirmCompactedCatalogue(sandbox->scratchFile(), sandbox->dataFile(), c));
         const struct stat data = statOf(nativePath(sandbox->dataFile()));
         QCOMPARE(qint64(data.st_size), records * qint64(EquationRecordLength));
         QVERIFY(data.st_blocks * 512 < (qint64(1) << 20));
@@ -188,9 +194,10 @@ private slots:
         sandbox->writeCatalogue(numberedRows(3));
         const catalogue::Compaction c =
             catalogue::buildCompactedCatalogue(sandbox->dataFile(), sandbox->scratchFile(), 1);
-        QTest::qWait(10); // a later modification time
+        QTest::qWait(10);                         // a later modification time
         sandbox->writeCatalogue(numberedRows(4)); // another copy added an entry
-        QVERIFY(!catalogue::confirmCompactedCatalogue(sandbox->scratchFile(), sandbox->dataFile(), c));
+        QVERIFY(
+            !catalogue::confirmCompactedCatalogue(sandbox->scratchFile(), sandbox->dataFile(), c));
         QCOMPARE(sandbox->dataBytes(), catalogueBytes(numberedRows(4)));
     }
 
@@ -201,7 +208,8 @@ private slots:
         sandbox->writeCatalogue(numberedRows(1));
         const FileLock held(sandbox->dataFile());
         catalogue::Catalogue onDisk;
-        QVERIFY_THROWS_EXCEPTION(Error, catalogue::addEntry(EquationRecord::fromTexts("x", "", "", ""), onDisk));
+        QVERIFY_THROWS_EXCEPTION(
+            Error, catalogue::addEntry(EquationRecord::fromTexts("x", "", "", ""), onDisk));
         QCOMPARE(sandbox->dataBytes(), catalogueBytes(numberedRows(1)));
     }
 };

@@ -1,10 +1,10 @@
 // The record file, fixed-width text, the number parse, the special folders and the data folder's
 // first-use set-up.
-#include "storage/equation_record.h"
 #include "base/error.h"
+#include "storage/equation_record.h"
+#include "storage/file_steps.h"
 #include "storage/fixed_text.h"
 #include "storage/number_text.h"
-#include "storage/file_steps.h"
 #include "storage/record_file.h"
 #include "storage/special_folder.h"
 #include "support/test_support.h"
@@ -112,7 +112,8 @@ private slots:
 
     void namedPipeFailsWithoutBlocking()
     {
-        const QByteArray pipe = QFile::encodeName(sandbox->localAppData() + QStringLiteral("/pipe"));
+        const QByteArray pipe =
+            QFile::encodeName(sandbox->localAppData() + QStringLiteral("/pipe"));
         QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
         for (auto access : {RecordFile::Access::ReadWrite, RecordFile::Access::ReadOnly}) {
             RecordFile f;
@@ -162,8 +163,8 @@ private slots:
 
     void recordLayoutIsFixed()
     {
-        const QByteArray bytes = testsupport::recordBytes(
-            {QString(60, u'n'), "E=mc2", "m = mass\nc = light", "ab"});
+        const QByteArray bytes =
+            testsupport::recordBytes({QString(60, u'n'), "E=mc2", "m = mass\nc = light", "ab"});
         QCOMPARE(bytes.size(), 212);
         QCOMPARE(bytes.left(50), QByteArray(50, 'n')); // cut to the width
         QCOMPARE(bytes.mid(50, 50), QByteArray("E=mc2") + QByteArray(45, ' '));
@@ -191,7 +192,9 @@ private slots:
     {
         QFETCH(QByteArray, field);
         QFETCH(QString, shown);
-        QCOMPARE(shownFixedText(std::span<const char>(field.constData(), static_cast<std::size_t>(field.size()))), shown);
+        QCOMPARE(shownFixedText(std::span<const char>(field.constData(),
+                                                      static_cast<std::size_t>(field.size()))),
+                 shown);
     }
 
     void storeCutsPadsAndEncodes_data()
@@ -201,9 +204,12 @@ private slots:
         QTest::newRow("empty") << QString() << QByteArray(6, ' ');
         QTest::newRow("short") << QStringLiteral("ab") << QByteArray("ab    ");
         QTest::newRow("cut") << QStringLiteral("abcdefgh") << QByteArray("abcdef");
-        QTest::newRow("code page") << QString::fromUtf16(u"\u20ac=\u00b5\u0192") << QByteArray("\x80=\xb5\x83  ");
-        QTest::newRow("not in code page") << QString::fromUtf16(u"\u03c0r\u00b2") << QByteArray("?r\xb2   ");
-        QTest::newRow("outside the plane") << QString::fromUtf8("\xf0\x9d\x9c\x8b x") << QByteArray("? x   ");
+        QTest::newRow("code page")
+            << QString::fromUtf16(u"\u20ac=\u00b5\u0192") << QByteArray("\x80=\xb5\x83  ");
+        QTest::newRow("not in code page")
+            << QString::fromUtf16(u"\u03c0r\u00b2") << QByteArray("?r\xb2   ");
+        QTest::newRow("outside the plane")
+            << QString::fromUtf8("\xf0\x9d\x9c\x8b x") << QByteArray("? x   ");
     }
     void storeCutsPadsAndEncodes()
     {
@@ -246,7 +252,8 @@ private slots:
         QCOMPARE(SpecialFolder(LocalAppDataFolder), sandbox->localAppData());
         QCOMPARE(SpecialFolder(RoamingAppDataFolder), sandbox->roamingAppData());
         QCOMPARE(DataFilePath(), sandbox->localAppData() + QStringLiteral("/Vontrel/evate.txt"));
-        QCOMPARE(ScratchFilePath(), sandbox->localAppData() + QStringLiteral("/Vontrel/evate2.txt"));
+        QCOMPARE(ScratchFilePath(),
+                 sandbox->localAppData() + QStringLiteral("/Vontrel/evate2.txt"));
         QCOMPARE(MarkerFilePath(), sandbox->localAppData() + QStringLiteral("/Vontrel/Mox.txt"));
         qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox->localAppData() + QStringLiteral("/")));
         QCOMPARE(DataFilePath(), sandbox->localAppData() + QStringLiteral("/Vontrel/evate.txt"));

@@ -5,13 +5,13 @@
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/editor.h"
 #include "catalogue/main_window.h"
-#include "shell/window_names.h"
 #include "shell/about_window.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/help_window.h"
 #include "shell/message_box.h"
 #include "shell/quick_start.h"
+#include "shell/window_names.h"
 #include "shell/windows.h"
 
 #include <QApplication>
@@ -78,7 +78,10 @@ void Sandbox::writeDataBytes(const QByteArray &bytes) const
     f.write(bytes);
 }
 
-void Sandbox::writeCatalogue(const std::vector<Row> &rows) const { writeDataBytes(catalogueBytes(rows)); }
+void Sandbox::writeCatalogue(const std::vector<Row> &rows) const
+{
+    writeDataBytes(catalogueBytes(rows));
+}
 
 QByteArray Sandbox::dataBytes() const
 {
@@ -90,8 +93,8 @@ QByteArray Sandbox::dataBytes() const
 
 QByteArray recordBytes(const Row &row)
 {
-    const auto r = storage::EquationRecord::fromTexts(row.name, row.equation, row.variables,
-                                                      row.description);
+    const auto r =
+        storage::EquationRecord::fromTexts(row.name, row.equation, row.variables, row.description);
     return QByteArray(reinterpret_cast<const char *>(&r), sizeof r);
 }
 
@@ -120,13 +123,17 @@ QByteArray catalogueBytes(const std::vector<Row> &rows)
     return bytes;
 }
 
-void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+           Qt::MouseButtons buttons)
 {
     QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
-void moveOver(QWidget *w, QPoint pos) { mouse(w, QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
+void moveOver(QWidget *w, QPoint pos)
+{
+    mouse(w, QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton);
+}
 
 void click(QWidget *window, const QString &controlName)
 {

@@ -3,9 +3,9 @@
 #include "storage/equation_record.h"
 
 #include <QByteArray>
+#include <QEvent>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QEvent>
 #include <QWidget>
 
 #include <optional>
@@ -45,11 +45,11 @@ public:
     void writeDataBytes(const QByteArray &bytes) const;
     QByteArray dataBytes() const;
 
-    QStringList messages;      // every message the program showed
-    QStringList questions;     // every question the program asked
-    QList<bool> answers;       // the answers to give, in order; "no" once they run out
-    std::optional<int> ended;  // the exit code, once the program ended after a failure
-    int lastWindowClosed = 0;  // how often the last window of the program closed
+    QStringList messages;     // every message the program showed
+    QStringList questions;    // every question the program asked
+    QList<bool> answers;      // the answers to give, in order; "no" once they run out
+    std::optional<int> ended; // the exit code, once the program ended after a failure
+    int lastWindowClosed = 0; // how often the last window of the program closed
 
 private:
     QTemporaryDir m_dir;
@@ -64,11 +64,11 @@ std::vector<Row> numberedRows(int count);
 QStringList titles(const catalogue::Form1 *main);
 QByteArray catalogueBytes(const std::vector<Row> &rows);
 
-
 // Clicks a named control of a window with the left button.
 void click(QWidget *window, const QString &controlName);
 // Sends one mouse event to a control, at a point of its own.
-void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons);
+void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+           Qt::MouseButtons buttons);
 // The pointer moves over a control with no button pressed.
 void moveOver(QWidget *w, QPoint pos = {2, 2});
 
