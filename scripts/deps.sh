@@ -5,6 +5,7 @@ VONTREL_PACKAGES=(
     fonts-liberation fonts-dejavu-core
     desktop-file-utils
     clang libclang-rt-14-dev
+    clang-format clang-tidy
 )
 
 install_missing_packages() {

@@ -27,8 +27,8 @@ namespace {
 void registerWindows()
 {
     using namespace shell::WindowName;
-    const auto add = [](const char *name, shell::WindowFactory factory) {
-        shell::registerWindow(QString::fromLatin1(name), std::move(factory));
+    const auto add = [](const char *name, const shell::WindowFactory &factory) {
+        shell::registerWindow(QString::fromLatin1(name), factory);
     };
     add(Main, [] { return new catalogue::Form1; });
     add(Editor, [] { return new catalogue::Form2; });

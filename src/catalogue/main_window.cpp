@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <functional>
 
 namespace catalogue {
 
@@ -52,8 +53,33 @@ void Form1::buildDesign()
 {
     sizeWindow(this, 8175, 5415);
     setBackground(this, Palette::Cream);
+    buildSideBar();
+    auto *strip = new TitleStrip(this);
+    place(strip, {0, 0, 8295, 495});
+    strip->setFocusPolicy(Qt::TabFocus);
+    buildCommands(strip);
+    buildDisplay();
+    new LineControl(this, QStringLiteral("Line3"), {8160, 240, 8160, 5400}, Palette::DarkTeal);
+    new LineControl(this, QStringLiteral("Line2"), {8280, 5400, 1920, 5400}, Palette::DarkTeal);
 
-    // The side-bar with the title slots.
+    // The hidden state boxes lie below the window's bottom edge and are never seen.
+    m_text2 = new QLineEdit(QStringLiteral("0"), this);
+    m_text2->setObjectName(QStringLiteral("Text2"));
+    place(m_text2, {5400, 5640, 855, 285});
+    m_box1 = new QLineEdit(QStringLiteral("1"), this);
+    m_box1->setObjectName(QStringLiteral("box1"));
+    place(m_box1, {7200, 5640, 735, 285});
+    for (QLineEdit *hidden : {m_text2, m_box1})
+        hidden->setFocusPolicy(Qt::NoFocus);
+
+    setTabOrder(m_sideBar, strip);
+    setTabOrder(strip, m_bormula);
+    setTabOrder(m_bormula, m_ident1);
+    m_sideBar->setFocus();
+}
+
+void Form1::buildSideBar()
+{
     m_sideBar = new QWidget(this);
     m_sideBar->setObjectName(QStringLiteral("Picture1"));
     place(m_sideBar, {0, 480, 2055, 5055});
@@ -68,27 +94,25 @@ void Form1::buildDesign()
         title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         connect(title, &ClickLabel::clicked, this, [this, n] { clickTitle(n); });
     }
+}
 
-    // The title strip with the commands.
-    auto *strip = new TitleStrip(this);
-    place(strip, {0, 0, 8295, 495});
-    strip->setFocusPolicy(Qt::TabFocus);
-    for (const LabelButtonDesign &c : kCommands)
-        labelButton(strip, c);
-    connect(strip->findChild<ClickLabel *>(QStringLiteral("newer")), &ClickLabel::clicked, this,
-            &Form1::newEntry);
-    connect(strip->findChild<ClickLabel *>(QStringLiteral("Label3")), &ClickLabel::clicked, this,
-            &Form1::editEntry);
-    connect(strip->findChild<ClickLabel *>(QStringLiteral("deleteme")), &ClickLabel::clicked, this,
-            &Form1::deleteEntry);
-    connect(strip->findChild<ClickLabel *>(QStringLiteral("helpme")), &ClickLabel::clicked, this,
-            [] { silently([] { openWindow(QString::fromLatin1(WindowName::Help)); }); });
-    connect(strip->findChild<ClickLabel *>(QStringLiteral("aboutme")), &ClickLabel::clicked, this,
-            [] { silently([] { openWindow(QString::fromLatin1(WindowName::About)); }); });
-    connect(strip->findChild<ClickLabel *>(QStringLiteral("closeme")), &ClickLabel::clicked, this,
-            &QWidget::close);
+void Form1::buildCommands(QWidget *strip)
+{
+    const std::function<void()> actions[] = {
+        [this] { newEntry(); },
+        [this] { editEntry(); },
+        [this] { deleteEntry(); },
+        [] { silently([] { openWindow(QString::fromLatin1(WindowName::Help)); }); },
+        [] { silently([] { openWindow(QString::fromLatin1(WindowName::About)); }); },
+        [this] { close(); },
+    };
+    static_assert(std::size(kCommands) == std::size(actions));
+    for (std::size_t i = 0; i < std::size(kCommands); ++i)
+        connect(labelButton(strip, kCommands[i]), &ClickLabel::clicked, this, actions[i]);
+}
 
-    // The display of the selected entry.
+void Form1::buildDisplay()
+{
     m_nLbl = new QLabel(this);
     m_nLbl->setObjectName(QStringLiteral("nLbl"));
     place(m_nLbl, {3320, 720, 2895, 375});
@@ -134,24 +158,6 @@ void Form1::buildDesign()
     place(m_desc, {2720, 4720, 3855, 255});
     m_desc->setFont(designFont(QStringLiteral("Arial"), 9.75));
     m_desc->setTextFormat(Qt::PlainText);
-
-    new LineControl(this, QStringLiteral("Line3"), {8160, 240, 8160, 5400}, Palette::DarkTeal);
-    new LineControl(this, QStringLiteral("Line2"), {8280, 5400, 1920, 5400}, Palette::DarkTeal);
-
-    // The hidden state boxes lie below the window's bottom edge and are never seen.
-    m_text2 = new QLineEdit(QStringLiteral("0"), this);
-    m_text2->setObjectName(QStringLiteral("Text2"));
-    place(m_text2, {5400, 5640, 855, 285});
-    m_box1 = new QLineEdit(QStringLiteral("1"), this);
-    m_box1->setObjectName(QStringLiteral("box1"));
-    place(m_box1, {7200, 5640, 735, 285});
-    for (QLineEdit *hidden : {m_text2, m_box1})
-        hidden->setFocusPolicy(Qt::NoFocus);
-
-    setTabOrder(m_sideBar, strip);
-    setTabOrder(strip, m_bormula);
-    setTabOrder(m_bormula, m_ident1);
-    m_sideBar->setFocus();
 }
 
 void Form1::load()

@@ -57,6 +57,9 @@ public:
 
 private:
     void buildDesign();
+    void buildSideBar();
+    void buildCommands(QWidget *strip);
+    void buildDisplay();
     void clickTitle(int n);
     void newEntry();
     void editEntry();

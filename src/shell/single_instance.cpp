@@ -45,7 +45,7 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::socketPath(const QString &folder)
 {
-    const QString path = folder + kSocketName;
+    QString path = folder + kSocketName;
     if (QFile::encodeName(path).size() < kSocketPathRoom)
         return path;
     // A socket's address holds about 107 bytes: a longer folder is reached through this

@@ -62,9 +62,9 @@ void Window::closeEvent(QCloseEvent *event)
     forget(this);
 }
 
-void registerWindow(const QString &name, WindowFactory factory)
+void registerWindow(const QString &name, const WindowFactory &factory)
 {
-    registry().factories.insert(name, std::move(factory));
+    registry().factories.insert(name, factory);
 }
 
 Window *findWindow(const QString &name)

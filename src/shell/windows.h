@@ -39,7 +39,7 @@ private:
 using WindowFactory = std::function<Window *()>;
 
 // Who builds the window of a name. Every window the program opens is registered once at start-up.
-void registerWindow(const QString &name, WindowFactory factory);
+void registerWindow(const QString &name, const WindowFactory &factory);
 
 // Shows the window of `name` (see above) and returns it. A load step that fails raises error 364
 // ("Object was unloaded") after the window is gone; a load step that throws passes its error on.

@@ -24,7 +24,7 @@ using base::ErrorNumber;
 namespace {
 
 // How much of a file a copy holds at once, rounded down to whole records.
-constexpr std::size_t kPiece = 64 * 1024;
+constexpr std::size_t kPiece = std::size_t{64} * 1024;
 constexpr int kLockWaitMs = 5000;
 constexpr int kLockRetryMs = 20;
 
@@ -112,9 +112,47 @@ QString resolvedTarget(const QString &path)
     char *real = ::realpath(nativePath(path).constData(), nullptr);
     if (!real)
         return path;
-    const QString target = pathFromNative(QByteArray(real));
+    QString target = pathFromNative(QByteArray(real));
     std::free(real);
     return target;
+}
+
+// Copies the first `size` bytes of one file into another, reading and writing only where the
+// source holds data: its holes stay holes. Returns errno, or 0.
+int copySparse(int from, int to, off_t size)
+{
+    std::vector<char> piece(kPiece);
+    for (off_t at = 0; at < size;) {
+        const auto [begin, end] = nextData(from, at, size);
+        if (begin >= size)
+            break;
+        for (off_t pos = begin; pos < end;) {
+            const auto n =
+                static_cast<std::size_t>(std::min<off_t>(end - pos, static_cast<off_t>(kPiece)));
+            if (const int err = readAll(from, piece.data(), n, pos))
+                return err;
+            if (const int err = writeAll(to, piece.data(), n, pos))
+                return err;
+            pos += static_cast<off_t>(n);
+        }
+        at = std::max(end, at + 1);
+    }
+    return ::ftruncate(to, size) == 0 ? 0 : errno;
+}
+
+// Makes a new file the old one's: its permission bits, and its owner and group where the process
+// may give them. Returns errno, or 0.
+int adoptIdentity(int fd, const struct stat *old)
+{
+    const mode_t mode = old ? old->st_mode & 07777 : 0644;
+    if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
+        if (::fchown(fd, old->st_uid, old->st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+            // not allowed: the file stays the user's own, with the old permission bits
+        }
+    }
+    // After the owner: a change of owner clears set-id bits.
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -135,9 +173,7 @@ void replaceFile(const QString &from, const QString &to)
                         QStringLiteral("File not found: %1").arg(from));
         fail(errno, "replaceFile", from);
     }
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstat(source.fd, &st) != 0)
         fail(errno, "replaceFile", from);
     if (!S_ISREG(st.st_mode))
@@ -147,9 +183,7 @@ void replaceFile(const QString &from, const QString &to)
     // A rename cannot cross file systems: when that file lies in another folder, the content is
     // first copied beside it.
     const QString target = resolvedTarget(to);
-    struct stat old
-    {
-    };
+    struct stat old = {};
     const bool hadOld = ::stat(nativePath(target).constData(), &old) == 0;
     const bool beside = parentFolder(target) == parentFolder(resolvedTarget(from));
     QByteArray moved = nativePath(from);
@@ -167,38 +201,10 @@ void replaceFile(const QString &from, const QString &to)
         fail(err, "replaceFile", target);
     };
 
-    if (!beside) {
-        std::vector<char> piece(kPiece);
-        const off_t size = st.st_size;
-        for (off_t at = 0; at < size;) {
-            const auto [begin, end] = nextData(source.fd, at, size);
-            if (begin >= size)
-                break;
-            for (off_t pos = begin; pos < end;) {
-                const auto n = static_cast<std::size_t>(
-                    std::min<off_t>(end - pos, static_cast<off_t>(kPiece)));
-                if (const int err = readAll(source.fd, piece.data(), n, pos))
-                    discard(err);
-                if (const int err = writeAll(out, piece.data(), n, pos))
-                    discard(err);
-                pos += static_cast<off_t>(n);
-            }
-            at = std::max(end, at + 1);
-        }
-        if (::ftruncate(out, size) != 0)
-            discard(errno);
-    }
-    // The new file is the old one's: its permission bits, and its owner and group where the
-    // process may give them.
-    const mode_t mode = hadOld ? old.st_mode & 07777 : 0644;
-    if (hadOld && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-        if (::fchown(out, old.st_uid, old.st_gid) != 0 &&
-            ::fchown(out, static_cast<uid_t>(-1), old.st_gid) != 0) {
-            // not allowed: the file stays the user's own, with the old permission bits
-        }
-    }
-    if (::fchmod(out, mode) != 0) // after the owner: a change of owner clears set-id bits
-        discard(errno);
+    if (const int err = beside ? 0 : copySparse(source.fd, out, st.st_size))
+        discard(err);
+    if (const int err = adoptIdentity(out, hadOld ? &old : nullptr))
+        discard(err);
     if (::fsync(out) != 0)
         discard(errno);
     if (::rename(moved.constData(), nativePath(target).constData()) != 0)
@@ -216,9 +222,7 @@ void copyRecordsWithout(const QString &from, const QString &to, std::size_t reco
     const Descriptor in(::open(nativePath(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (in.fd < 0)
         fail(errno, "RecordFile", from);
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstat(in.fd, &st) != 0)
         fail(errno, "RecordFile", from);
     if (!S_ISREG(st.st_mode))
@@ -275,9 +279,7 @@ void copyRecordsWithout(const QString &from, const QString &to, std::size_t reco
 
 FileStamp stampOf(const QString &path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::stat(nativePath(path).constData(), &st) != 0)
         return {};
     return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
@@ -293,9 +295,7 @@ FileLock::FileLock(const QString &path)
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
         if (fd < 0)
             fail(errno, "RecordFile", path);
-        struct stat held
-        {
-        };
+        struct stat held = {};
         if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
             const int err = S_ISDIR(held.st_mode) ? EISDIR : EINVAL;
             ::close(fd);
@@ -303,9 +303,7 @@ FileLock::FileLock(const QString &path)
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // A file renamed over the path while we waited is not the data file any more.
-            struct stat now
-            {
-            };
+            struct stat now = {};
             if (::stat(name.constData(), &now) == 0 && now.st_ino == held.st_ino &&
                 now.st_dev == held.st_dev) {
                 m_fd = fd;

@@ -127,9 +127,7 @@ QString environmentPath(const char *name)
 bool makeFolderPath(const QString &path)
 {
     const QByteArray bytes = nativePath(path);
-    struct stat st
-    {
-    };
+    struct stat st = {};
     for (qsizetype i = 1; i <= bytes.size(); ++i) {
         if (i < bytes.size() && bytes.at(i) != '/')
             continue;
@@ -143,9 +141,7 @@ bool makeFolderPath(const QString &path)
 bool isReadableFolder(const QString &path)
 {
     const QByteArray bytes = nativePath(path);
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::stat(bytes.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
            ::access(bytes.constData(), R_OK | X_OK) == 0;
 }
@@ -167,9 +163,7 @@ QStringList listOrdinaryFiles(const QString &folder, const QString &suffix)
         const QByteArray name(entry->d_name);
         if (name.startsWith('.'))
             continue;
-        struct stat st
-        {
-        };
+        struct stat st = {};
         if (::stat((where + '/' + name).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         const QString shown = pathFromNative(name);

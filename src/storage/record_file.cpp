@@ -21,7 +21,7 @@ namespace {
 const QString kSource = QStringLiteral("RecordFile");
 
 // How much a read brings in at once, rounded down to whole records.
-constexpr qint64 kReadAhead = 64 * 1024;
+constexpr qint64 kReadAhead = qint64{64} * 1024;
 
 // Writes all of `data` at `offset`, retrying short writes; returns errno on failure, 0 on success.
 int writeAll(int fd, const char *data, std::size_t size, off_t offset)
@@ -109,9 +109,7 @@ void RecordFile::open(const QString &path, std::size_t recordLength, Access acce
     if (fd < 0)
         fail(errno);
 
-    struct stat st
-    {
-    };
+    struct stat st = {};
     const bool statted = ::fstat(fd, &st) == 0;
     if (!statted || !S_ISREG(st.st_mode)) {
         // A folder, a pipe or a device is no record file; errno would tell of an earlier call.

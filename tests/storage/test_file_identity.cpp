@@ -28,9 +28,7 @@ namespace {
 
 struct stat statOf(const QByteArray &path, bool follow = true)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     (follow ? ::stat : ::lstat)(path.constData(), &st);
     return st;
 }
