@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "storage/native_path.h"
+#include "storage/positioned_io.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -47,41 +48,13 @@ struct Descriptor
     throw Error::fromErrno(err, QString::fromLatin1(source), path);
 }
 
-int writeAll(int fd, const char *data, std::size_t size, off_t offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return ENOSPC;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return 0;
-}
-
-int readAll(int fd, char *data, std::size_t size, off_t offset)
+// Reads a whole piece; what lies past the end of a file that shrank under us reads as zero bytes.
+int readPiece(int fd, char *data, std::size_t size, off_t offset)
 {
     std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, data + got, size - got, offset + static_cast<off_t>(got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0) { // the file shrank under us: what is missing reads as zero bytes
-            std::fill(data + got, data + size, '\0');
-            return 0;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return 0;
+    const int err = readAll(fd, data, size, offset, got);
+    std::fill(data + got, data + size, '\0');
+    return err;
 }
 
 void syncFolder(const QString &folder)
@@ -129,7 +102,7 @@ int copySparse(int from, int to, off_t size)
         for (off_t pos = begin; pos < end;) {
             const auto n =
                 static_cast<std::size_t>(std::min<off_t>(end - pos, static_cast<off_t>(kPiece)));
-            if (const int err = readAll(from, piece.data(), n, pos))
+            if (const int err = readPiece(from, piece.data(), n, pos))
                 return err;
             if (const int err = writeAll(to, piece.data(), n, pos))
                 return err;
@@ -252,8 +225,8 @@ void copyRecordsWithout(const QString &from, const QString &to, std::size_t reco
         const off_t last = std::min(count, (end + length - 1) / length);
         while (record < last) {
             const off_t n = std::min(perPiece, last - record);
-            if (const int err = readAll(in.fd, piece.data(), static_cast<std::size_t>(n * length),
-                                        record * length))
+            if (const int err = readPiece(in.fd, piece.data(), static_cast<std::size_t>(n * length),
+                                          record * length))
                 fail(err, "RecordFile", from);
             for (off_t i = 0; i < n; ++i) {
                 const off_t number = record + i + 1;
