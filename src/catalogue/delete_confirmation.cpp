@@ -2,6 +2,7 @@
 
 #include "catalogue/deletion.h"
 #include "catalogue/editor.h"
+#include "shell/accessibility.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
@@ -40,8 +41,13 @@ Form3::Form3()
                 QStringLiteral("Are you sure you want to delete this record?"),
                 {240, 480, 4095, 495}, designFont(QStringLiteral("Arial"), 9.75));
 
-    connect(labelButton(this, kDelete), &ClickLabel::clicked, this, &Form3::confirm);
+    ClickLabel *yes = labelButton(this, kDelete);
+    connect(yes, &ClickLabel::clicked, this, &Form3::confirm);
     connect(labelButton(this, kCancel), &ClickLabel::clicked, this, &Form3::cancel);
+    // The user has just asked to delete: the focus starts on Delete.
+    yes->setFocus();
+    setAccessibleRole(this, QAccessible::AlertMessage);
+    setAccessibleName(QStringLiteral("Are you sure you want to delete this record?"));
 
     auto *outline = new ShapeControl(this, QStringLiteral("Shape1"), ShapeControl::Kind::Rectangle,
                                      Palette::systemWindowText());

@@ -11,9 +11,12 @@
 #include "storage/number_text.h"
 #include "storage/special_folder.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace catalogue {
 
@@ -71,10 +74,11 @@ struct BoxDesign
 {
     const char *name;
     TwipsRect place;
+    const char *accessibleName; // the caption beside it
 };
-constexpr BoxDesign kName{"Text1", {2640, 720, 2175, 375}};
-constexpr BoxDesign kEquation{"Text2", {2640, 1320, 4575, 375}};
-constexpr BoxDesign kDescription{"Text6", {2640, 1800, 3615, 375}};
+constexpr BoxDesign kName{"Text1", {2640, 720, 2175, 375}, "Name your equation"};
+constexpr BoxDesign kEquation{"Text2", {2640, 1320, 4575, 375}, "Enter equation"};
+constexpr BoxDesign kDescription{"Text6", {2640, 1800, 3615, 375}, "Describe your equation"};
 constexpr TwipsRect kVariables{2160, 2760, 2175, 1815};
 
 // The two example boxes beside the variables.
@@ -123,6 +127,7 @@ QLineEdit *oneLineBox(QWidget *parent, const BoxDesign &d)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(d.name));
+    box->setAccessibleName(QString::fromLatin1(d.accessibleName));
     place(box, d.place);
     acceptOneLineText(box);
     return box;
@@ -147,6 +152,7 @@ QPlainTextEdit *example(QWidget *parent, const ExampleDesign &d)
 
 Form2::Form2() : Window(QString::fromLatin1(WindowName::Editor), Qt::Tool | Qt::FramelessWindowHint)
 {
+    setAccessibleName(QStringLiteral("Add equation"));
     buildDesign();
     centreOnScreen(this);
 }
@@ -168,8 +174,9 @@ void Form2::buildDesign()
     place(m_variables, kVariables);
     m_variables->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_variables->setTabChangesFocus(true);
+    m_variables->setAccessibleName(QStringLiteral("Define variables"));
     for (const ExampleDesign &d : kExamples)
-        example(this, d);
+        example(this, d)->setAccessibleName(QStringLiteral("Examples"));
 
     m_note = caption(this, {"charNote", "", kNotePlace, 8.25});
     setTextColour(m_note, Palette::DarkRed);
@@ -180,9 +187,16 @@ void Form2::buildDesign()
     m_retrieve = labelButton(this, kRetrieve);
     m_retrieve->setMouseTracking(true);
     m_retrieve->installEventFilter(this);
+    m_retrieve->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
+    // The keyboard opens the choices as a menu: Enter or Space on Retrieve, or Alt+R anywhere.
+    disconnect(m_retrieve, &ClickLabel::clicked, nullptr, nullptr);
+    connect(m_retrieve, &ClickLabel::clicked, this, &Form2::openChoicesMenu);
+    connect(new QShortcut(m_retrieve->shortcut(), this), &QShortcut::activated, this,
+            &Form2::openChoicesMenu);
     const char *imports[] = {WindowName::Import, WindowName::ImportZr, WindowName::ImportVennel};
     for (std::size_t i = 0; i < std::size(kChoices); ++i) {
         m_choices[i] = labelButton(this, kChoices[i]);
+        m_choices[i]->installEventFilter(this);
         const char *window = imports[i];
         connect(m_choices[i], &ClickLabel::clicked, this,
                 [this, window] { openImport(window, window == WindowName::ImportZr); });
@@ -218,6 +232,7 @@ void Form2::enterEditMode(int slot, const EquationRecord &original, const QStrin
     m_original = original;
     m_cont1->hide();
     m_cont2->show();
+    setAccessibleName(QStringLiteral("Edit equation"));
     m_cont2->move(px(4560), m_cont2->y());
     m_name->setText(name);
     m_equation->setText(equation);
@@ -319,6 +334,12 @@ void Form2::updateCharacterNote()
     m_note->setText(lost.isEmpty() ? QString() : kNote.arg(spacedOut(lost)));
 }
 
+void Form2::openChoicesMenu()
+{
+    setChoicesVisible(true);
+    m_choices[0]->setFocus();
+}
+
 void Form2::setChoicesVisible(bool visible)
 {
     for (ClickLabel *choice : m_choices)
@@ -339,6 +360,17 @@ bool Form2::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_retrieve && event->type() == QEvent::MouseMove)
         setChoicesVisible(true);
+    // The open choices are a menu: Up and Down move between them, Tab leaves it closed.
+    const auto at = std::find(std::begin(m_choices), std::end(m_choices), watched);
+    if (at != std::end(m_choices) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto i = at - std::begin(m_choices);
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            const auto n = static_cast<std::ptrdiff_t>(std::size(m_choices));
+            m_choices[(i + (key == Qt::Key_Down ? 1 : n - 1)) % n]->setFocus();
+            return true;
+        }
+    }
     return Window::eventFilter(watched, event);
 }
 

@@ -58,6 +58,7 @@ private:
     int storeAdd(const storage::EquationRecord &record, class Form1 *main);
     void updateCharacterNote();
     void setChoicesVisible(bool visible);
+    void openChoicesMenu();
     // Opens an import window and hides the Retrieve choices. With `hideFirst` they are hidden
     // before the window opens: the ZR window's open-file dialog is modal, and the choices must not
     // stand over it, nor stay when the window closes itself while opening.

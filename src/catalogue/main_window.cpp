@@ -13,8 +13,10 @@
 #include "storage/number_text.h"
 #include "storage/special_folder.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShortcut>
 
 #include <algorithm>
 #include <functional>
@@ -31,6 +33,7 @@ const QString kChooseToEdit = QStringLiteral("Choose an equation to edit");
 
 // The commands on the title strip, left to right (twips inside the strip).
 constexpr LabelButtonDesign kCommands[] = {
+    // The keys of the commands, in the same order.
     {"newer", "New", {240, 180, 735, 255}, LabelLook::Command},
     {"Label3", "Edit", {1080, 180, 735, 255}, LabelLook::Command},
     {"deleteme", "Delete", {2040, 180, 735, 255}, LabelLook::Command},
@@ -38,12 +41,21 @@ constexpr LabelButtonDesign kCommands[] = {
     {"aboutme", "About", {4200, 180, 735, 255}, LabelLook::Command},
     {"closeme", "Close", {7080, 180, 735, 255}, LabelLook::Command},
 };
+const QKeySequence kCommandKeys[] = {
+    QKeySequence(Qt::CTRL | Qt::Key_N),
+    QKeySequence(Qt::CTRL | Qt::Key_E),
+    QKeySequence(Qt::Key_Delete),
+    QKeySequence(Qt::Key_F1),
+    QKeySequence(),
+    QKeySequence(Qt::CTRL | Qt::Key_W),
+};
 
 } // namespace
 
 Form1::Form1() : Window(QString::fromLatin1(WindowName::Main), Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Form1"));
+    setAccessibleName(QStringLiteral("Vontrel"));
     setWindowIcon(Artwork::mainWindowIcon());
     buildDesign();
     centreOnScreen(this);
@@ -56,7 +68,6 @@ void Form1::buildDesign()
     buildSideBar();
     auto *strip = new TitleStrip(this);
     place(strip, {0, 0, 8295, 495});
-    strip->setFocusPolicy(Qt::TabFocus);
     buildCommands(strip);
     buildDisplay();
     new LineControl(this, QStringLiteral("Line3"), {8160, 240, 8160, 5400}, Palette::DarkTeal);
@@ -69,11 +80,19 @@ void Form1::buildDesign()
     m_box1 = new QLineEdit(QStringLiteral("1"), this);
     m_box1->setObjectName(QStringLiteral("box1"));
     place(m_box1, {7200, 5640, 735, 285});
-    for (QLineEdit *hidden : {m_text2, m_box1})
+    for (QLineEdit *hidden : {m_text2, m_box1}) {
         hidden->setFocusPolicy(Qt::NoFocus);
+        hidden->hide();
+    }
 
-    setTabOrder(m_sideBar, strip);
-    setTabOrder(strip, m_bormula);
+    // Tab goes side-bar, the commands from left to right, the equation, the variables.
+    QWidget *previous = m_sideBar;
+    for (const LabelButtonDesign &c : kCommands) {
+        QWidget *command = strip->findChild<QWidget *>(QString::fromLatin1(c.name));
+        setTabOrder(previous, command);
+        previous = command;
+    }
+    setTabOrder(previous, m_bormula);
     setTabOrder(m_bormula, m_ident1);
     m_sideBar->setFocus();
 }
@@ -84,7 +103,9 @@ void Form1::buildSideBar()
     m_sideBar->setObjectName(QStringLiteral("Picture1"));
     place(m_sideBar, {0, 480, 2055, 5055});
     setBackground(m_sideBar, Palette::DarkTeal);
-    m_sideBar->setFocusPolicy(Qt::TabFocus);
+    m_sideBar->setFocusPolicy(Qt::StrongFocus);
+    m_sideBar->setAccessibleName(QStringLiteral("Titles"));
+    m_sideBar->installEventFilter(this);
     new LineControl(m_sideBar, QStringLiteral("Line4"), {2040, 10, 0, 10}, Palette::Cream);
     for (int n = 1; n <= SlotCount; ++n) {
         auto *title = new TitleLabel(m_sideBar, QStringLiteral("lbl%1").arg(n));
@@ -107,8 +128,73 @@ void Form1::buildCommands(QWidget *strip)
         [this] { close(); },
     };
     static_assert(std::size(kCommands) == std::size(actions));
-    for (std::size_t i = 0; i < std::size(kCommands); ++i)
-        connect(labelButton(strip, kCommands[i]), &ClickLabel::clicked, this, actions[i]);
+    for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+        ClickLabel *command = labelButton(strip, kCommands[i]);
+        connect(command, &ClickLabel::clicked, this, actions[i]);
+        if (kCommandKeys[i].isEmpty())
+            continue;
+        command->setShortcut(kCommandKeys[i]);
+        auto *key = new QShortcut(kCommandKeys[i], this);
+        connect(key, &QShortcut::activated, command, &ClickLabel::activate);
+    }
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_sideBar) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            markCurrentTitle();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home ||
+                key == Qt::Key_End) {
+                stepSelection(key);
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                if (const int n = selectedSlot(); n >= 1 && n <= SlotCount)
+                    titleLabel(n)->activate();
+                else
+                    stepSelection(Qt::Key_Home);
+                return true;
+            }
+        }
+    }
+    return Window::eventFilter(watched, event);
+}
+
+void Form1::stepSelection(int key)
+{
+    QList<int> titled;
+    for (int n = 1; n <= SlotCount; ++n)
+        if (titleLabel(n)->acts())
+            titled << n;
+    if (titled.isEmpty())
+        return;
+    const int current = selectedSlot();
+    int next = current;
+    if (key == Qt::Key_Home || (current == 0 && key == Qt::Key_Down))
+        next = titled.first();
+    else if (key == Qt::Key_End || (current == 0 && key == Qt::Key_Up))
+        next = titled.last();
+    else if (key == Qt::Key_Down)
+        next = *std::find_if(titled.cbegin(), titled.cend(),
+                             [&](int n) { return n > current || n == titled.last(); });
+    else if (key == Qt::Key_Up)
+        next = *std::find_if(titled.crbegin(), titled.crend(),
+                             [&](int n) { return n < current || n == titled.first(); });
+    clickTitle(next); // exactly as a click on its title
+}
+
+void Form1::markCurrentTitle()
+{
+    const int selected = selectedSlot();
+    const bool focused = m_sideBar->hasFocus();
+    for (int n = 1; n <= SlotCount; ++n) {
+        TitleLabel *title = titleLabel(n);
+        title->setSelected(n == selected);
+        title->setMarked(focused && n == selected);
+    }
 }
 
 void Form1::buildDisplay()
@@ -122,6 +208,7 @@ void Form1::buildDisplay()
 
     m_bormula = new QLineEdit(this);
     m_bormula->setObjectName(QStringLiteral("bormula"));
+    m_bormula->setAccessibleName(QStringLiteral("Equation"));
     place(m_bormula, {2600, 1200, 4695, 450});
     m_bormula->setFont(designFont(QStringLiteral("Arial"), 12, Bold));
     m_bormula->setAlignment(Qt::AlignCenter);
@@ -144,6 +231,8 @@ void Form1::buildDisplay()
 
     m_ident1 = new QPlainTextEdit(this);
     m_ident1->setObjectName(QStringLiteral("ident1"));
+    m_ident1->setTabChangesFocus(true);
+    m_ident1->setAccessibleName(QStringLiteral("Variables"));
     place(m_ident1, {3680, 2400, 3375, 1815});
     m_ident1->setFrameStyle(QFrame::NoFrame);
     m_ident1->setFont(designFont(QStringLiteral("Arial"), 8.25));
@@ -197,6 +286,7 @@ void Form1::entryStored(int slot, const EquationRecord &record, const QString &n
     titleLabel(slot)->setCaption(name); // whole, as given, until the record is read back
     showEntry(name, equation, variables, description);
     m_text2->setText(storage::wholeNumberText(slot));
+    markCurrentTitle();
 }
 
 TitleLabel *Form1::titleLabel(int n) const
@@ -231,6 +321,7 @@ void Form1::clickTitle(int n)
         titleLabel(n)->setCaption(record.shownName());
         showEntry(record.shownName(), record.shownEquation(), record.shownVariables(),
                   record.shownDescription());
+        markCurrentTitle();
     });
 }
 

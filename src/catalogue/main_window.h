@@ -55,8 +55,15 @@ public:
     // Whether this opening's load ran the first-use set-up.
     bool ranFirstUseSetUp() const { return m_ranSetUp; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildDesign();
+    void buildKeys();
+    // The side-bar's keys: the previous or next titled slot, the first or the last.
+    void stepSelection(int key);
+    void markCurrentTitle();
     void buildSideBar();
     void buildCommands(QWidget *strip);
     void buildDisplay();

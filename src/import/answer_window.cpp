@@ -6,6 +6,7 @@
 #include "shell/handlers.h"
 #include "shell/window_names.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
@@ -50,6 +51,16 @@ void AnswerBox::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     if (click)
         emit clicked(); // last: the window may close on it
+}
+
+void AnswerBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        emit clicked(); // last: the window may close on it
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 AnswerWindow::AnswerWindow(const QString &name, const QString &caption, const AnswerDesign &design,
@@ -102,8 +113,10 @@ void AnswerWindow::buildAnswerControls()
         box->setFont(designFont(kFont, 8.25));
         setBackground(box, Palette::White);
         connect(box, &AnswerBox::clicked, this, [this, k] { takeAnswer(k); });
+        box->setAccessibleName(QStringLiteral("Answer %1").arg(k));
         m_boxes[static_cast<std::size_t>(k - 1)] = box;
     }
+    setTabOrder(m_boxes.back(), cancel); // after the twelfth answer
 }
 
 void AnswerWindow::readAndShowAnswers(const QString &path)
@@ -113,6 +126,12 @@ void AnswerWindow::readAndShowAnswers(const QString &path)
     m_table.clearAbove(count);
     for (int k = 1; k <= AnswerCount; ++k)
         answerBox(k)->setText(AnswerText(m_table, k));
+}
+
+void AnswerWindow::closing()
+{
+    if (Window *editor = findWindow(QString::fromLatin1(shell::WindowName::Editor)))
+        bringForward(editor);
 }
 
 void AnswerWindow::takeAnswer(int k)

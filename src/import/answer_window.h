@@ -25,6 +25,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override; // Enter takes the answer, as a click
 
 private:
     bool m_pressed = false;
@@ -64,6 +65,9 @@ protected:
     void readAndShowAnswers(const QString &path);
 
     QLabel *hint() const { return m_hint; }
+
+    // Closed without an answer taken: the editor the user came from has the keyboard again.
+    void closing() override;
 
 private:
     void takeAnswer(int k);

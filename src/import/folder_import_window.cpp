@@ -47,6 +47,7 @@ Form4::Form4(const FolderEdition &edition)
 
     m_files = new QListWidget(this);
     m_files->setObjectName(QStringLiteral("File1"));
+    m_files->setAccessibleName(QStringLiteral("Choose a file"));
     place(m_files, {360, 600, 2895, 2130});
     m_files->setFont(designFont(QStringLiteral("Arial"), 8.25));
     setBackground(m_files, Palette::White);

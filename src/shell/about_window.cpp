@@ -70,6 +70,7 @@ frmAbout::frmAbout()
     link->setFont(designFont(QStringLiteral("Arial"), 11.25));
     link->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setHandCursor(link);
+    link->setKind(ClickLabel::Kind::Link);
     connect(link, &ClickLabel::clicked, this, &frmAbout::openLink);
 
     auto *closePicture = new ClickLabel(this, QStringLiteral("Image2"));
@@ -77,6 +78,7 @@ frmAbout::frmAbout()
     closePicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     closePicture->setPixmap(Artwork::picture(Artwork::CloseButtonFile));
     closePicture->setToolTip(QStringLiteral("Close"));
+    closePicture->setAccessibleName(QStringLiteral("Close"));
     connect(closePicture, &ClickLabel::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);

@@ -2,6 +2,10 @@
 
 #include "shell/chrome.h"
 
+#include "shell/accessibility.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -18,6 +22,43 @@ ClickLabel::ClickLabel(QWidget *parent, const QString &name, const QString &text
 {
     setObjectName(name);
     setTextFormat(Qt::PlainText); // captions may be the user's text: never markup
+    setFocusPolicy(Qt::StrongFocus);
+    installAccessibility();
+}
+
+void ClickLabel::activate()
+{
+    if (acts() && isEnabled())
+        emit clicked();
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            event->accept();
+            activate();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ClickLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!showsFocusFrame())
+        return;
+    // A dotted frame in the label's own text colour shows on every background of the designs.
+    QPainter p(this);
+    p.setPen(QPen(palette().color(foregroundRole()), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent *event)
@@ -53,6 +94,8 @@ ClickLabel *labelButton(QWidget *parent, const LabelButtonDesign &design)
         break;
     case LabelLook::Choice:
         styleChoiceLabel(label);
+        label->setKind(ClickLabel::Kind::MenuItem);
+        label->setFocusPolicy(Qt::ClickFocus); // reached through its menu, not by Tab
         break;
     case LabelLook::Plain:
         break;
@@ -77,10 +120,34 @@ QLabel *designLabel(QWidget *parent, const QString &name, const QString &text,
     return label;
 }
 
+TitleLabel::TitleLabel(QWidget *parent, const QString &name) : ClickLabel(parent, name)
+{
+    setFocusPolicy(Qt::NoFocus); // the side-bar takes the keys for its titles
+}
+
 void TitleLabel::setCaption(const QString &caption)
 {
     setText(caption);
     setHandCursor(this, !caption.isEmpty());
+}
+
+void TitleLabel::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TitleLabel::setMarked(bool marked)
+{
+    if (m_marked != marked) {
+        m_marked = marked;
+        update();
+    }
 }
 
 TitleStrip::TitleStrip(QWidget *parent, bool border) : QWidget(parent), m_border(border)

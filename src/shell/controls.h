@@ -3,6 +3,7 @@
 #include "shell/chrome.h"
 
 #include <QColor>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QValidator>
@@ -14,12 +15,35 @@ class QLineEdit;
 namespace shell {
 
 // A label that acts on a click (press and release of the left button over it). It keeps the
-// mouse events it gets, so a press on it never drags the strip it lies on.
+// mouse events it gets, so a press on it never drags the strip it lies on. With the keyboard
+// focus it shows a focus frame, and Enter or Space act as a click. To assistive technology it is
+// what it acts as (a push button, a link, a menu item) with a press action that does exactly
+// what the click does.
 class ClickLabel : public QLabel
 {
     Q_OBJECT
 public:
+    enum class Kind { Button, Link, MenuItem };
+
     explicit ClickLabel(QWidget *parent, const QString &name, const QString &text = {});
+
+    Kind kind() const { return m_kind; }
+    void setKind(Kind kind) { m_kind = kind; }
+    // The key that acts on it from anywhere in its window, as reported to assistive technology.
+    QKeySequence shortcut() const { return m_shortcut; }
+    void setShortcut(const QKeySequence &keys) { m_shortcut = keys; }
+    // Whether it acts at all: an empty title slot is no button, nor a caption that only keeps
+    // the presses on it from dragging its strip.
+    virtual bool acts() const { return !m_inert; }
+    void setInert()
+    {
+        m_inert = true;
+        setFocusPolicy(Qt::NoFocus);
+    }
+    virtual bool isSelected() const { return false; }
+
+    // What a click does, for the keyboard and for assistive technology.
+    void activate();
 
 signals:
     void clicked();
@@ -28,9 +52,16 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    // Whether the focus frame is drawn now.
+    virtual bool showsFocusFrame() const { return hasFocus(); }
 
 private:
     bool m_pressed = false;
+    bool m_inert = false;
+    Kind m_kind = Kind::Button;
+    QKeySequence m_shortcut;
 };
 
 // How a label that acts on a click looks.
@@ -64,9 +95,22 @@ class TitleLabel : public ClickLabel
 {
     Q_OBJECT
 public:
-    using ClickLabel::ClickLabel;
+    TitleLabel(QWidget *parent, const QString &name);
     void setCaption(const QString &caption);
     QString caption() const { return text(); }
+
+    bool acts() const override { return !caption().isEmpty(); }
+    bool isSelected() const override { return m_selected; }
+    void setSelected(bool selected);
+    // The side-bar's keyboard cursor: framed while the side-bar has the focus.
+    void setMarked(bool marked);
+
+protected:
+    bool showsFocusFrame() const override { return m_marked; }
+
+private:
+    bool m_selected = false;
+    bool m_marked = false;
 };
 
 // The dark title strip by which a borderless window is dragged. A press of any buttons records

@@ -77,8 +77,10 @@ Help1::Help1()
          arial9);
     text(this, "Label4", QStringLiteral("Data and equations may be entered with any characters."),
          {4920, 6840, 3855, 255}, designFont(QStringLiteral("Arial Narrow"), 8.25));
-    image(this, "Image1", Artwork::AnnotatedMainWindowFile, {4440, 360, 6000, 3210});
-    image(this, "Image2", Artwork::EditorFile, {4800, 3960, 3750, 2745});
+    image(this, "Image1", Artwork::AnnotatedMainWindowFile, {4440, 360, 6000, 3210})
+        ->setAccessibleName(QStringLiteral("The main window, its parts named"));
+    image(this, "Image2", Artwork::EditorFile, {4800, 3960, 3750, 2745})
+        ->setAccessibleName(QStringLiteral("The Add New dialog with a sample entry"));
 
     auto *closeme = labelButton(
         this,

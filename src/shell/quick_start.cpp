@@ -57,6 +57,7 @@ Start::Start()
     heading->setFont(designFont(QStringLiteral("Arial"), 9, Bold));
     setTextColour(heading, Palette::White);
     heading->setCursor(Qt::ArrowCursor);
+    heading->setInert();
 
     const QFont stepFont = designFont(QStringLiteral("Arial"), 9.75);
     for (const Step &step : kSteps) {
@@ -74,6 +75,7 @@ Start::Start()
     place(picture, {2880, 720, 3750, 2745});
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setPixmap(Artwork::picture(Artwork::EditorFile));
+    picture->setAccessibleName(QStringLiteral("The Add New dialog with a sample entry"));
 
     new LineControl(this, QStringLiteral("Line1"), {240, 3840, 6960, 3840}, Palette::DarkTeal);
 

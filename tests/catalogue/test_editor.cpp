@@ -366,7 +366,8 @@ private slots:
     {
         sandbox->writeCatalogue(numberedRows(1));
         Form2 *e = openEditor();
-        QCOMPARE(tabChain(child(e, "Text1")), QStringList({"Text1", "Text2", "Text3", "Text6"}));
+        QCOMPARE(tabChain(child(e, "Text1")),
+                 QStringList({"Text1", "Text2", "Text3", "Text6", "retrieve", "cont1", "closeme"}));
         fill(e, {"kb", "k", "", ""});
         e->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(e));

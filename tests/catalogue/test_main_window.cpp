@@ -258,9 +258,10 @@ private slots:
         QCOMPARE(child(w, "bormula")->geometry(), QRect(173, 80, 313, 30));
         QCOMPARE(child(w, "bormula")->toolTip(), QStringLiteral("Copy and Paste"));
         QCOMPARE(w->focusWidget(), child(w, "Picture1"));
-        // Tab goes side-bar, title strip, equation, variables.
+        // Tab goes side-bar, the six commands, equation, variables.
         QCOMPARE(tabChain(child(w, "Picture1")),
-                 QStringList({"Picture1", "Picture2", "bormula", "ident1"}));
+                 QStringList({"Picture1", "newer", "Label3", "deleteme", "helpme", "aboutme",
+                              "closeme", "bormula", "ident1"}));
     }
 };
 

@@ -316,20 +316,21 @@ private slots:
         QCOMPARE(boxTexts(vennel), answersOf("vennel"));
     }
 
-    void tabReachesTheListThenTheBoxesInOrder()
+    void tabReachesTheListThenTheBoxesInOrderThenCancel()
     {
         writeFile(listedFolder("Form4") + "/a.qzd", "x");
         AnswerWindow *w = openImport("Form4");
         QVERIFY(w);
         QStringList chain;
         QWidget *at = fileList(w);
-        for (int i = 0; i < 13; ++i, at = at->nextInFocusChain()) {
+        for (int i = 0; i < 14; ++i, at = at->nextInFocusChain()) {
             while (!(at->focusPolicy() & Qt::TabFocus))
                 at = at->nextInFocusChain();
             chain << at->objectName();
         }
         QCOMPARE(chain, QStringList({"File1", "Text1", "Text2", "Text3", "Text4", "Text5", "Text6",
-                                     "Text7", "Text8", "Text9", "Text10", "Text11", "Text12"}));
+                                     "Text7", "Text8", "Text9", "Text10", "Text11", "Text12",
+                                     "cancelout"}));
     }
 
     // --- the hand-over to the editor ----------------------------------------------------------
