@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/main_window.h"
+#include "shell/accessibility.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
@@ -152,6 +153,7 @@ QPlainTextEdit *example(QWidget *parent, const ExampleDesign &d)
 
 Form2::Form2() : Window(QString::fromLatin1(WindowName::Editor), Qt::Tool | Qt::FramelessWindowHint)
 {
+    setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(QStringLiteral("Add equation"));
     buildDesign();
     centreOnScreen(this);
@@ -208,13 +210,18 @@ void Form2::buildDesign()
     connect(m_cont2, &ClickLabel::clicked, this, &Form2::writeBack);
     connect(labelButton(this, kCancel), &ClickLabel::clicked, this, &QWidget::close);
 
-    // Keys beyond the mouse: Escape cancels, Ctrl+Return continues.
+    // Keys beyond the mouse: Escape closes the open choices, else cancels; Ctrl+Return anywhere
+    // and Enter in a one-line box continue.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &QWidget::close);
+            &Form2::escape);
+    const auto proceed = [this] { inEditMode() ? writeBack() : addEntry(); };
     for (const QKeySequence &keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this,
-                [this] { inEditMode() ? writeBack() : addEntry(); });
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, proceed);
+    for (QLineEdit *box : {m_name, m_equation, m_description})
+        connect(box, &QLineEdit::returnPressed, this, proceed);
+    for (ClickLabel *cont : {m_cont1, m_cont2})
+        cont->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
 
     setTabOrder(m_name, m_equation);
     setTabOrder(m_equation, m_variables);
@@ -332,6 +339,16 @@ void Form2::updateCharacterNote()
     const QString lost = storage::unstorableCharacters(
         m_name->text() + m_equation->text() + plainTextOf(m_variables) + m_description->text());
     m_note->setText(lost.isEmpty() ? QString() : kNote.arg(spacedOut(lost)));
+}
+
+void Form2::escape()
+{
+    if (m_choices[0]->isVisible()) {
+        setChoicesVisible(false);
+        m_retrieve->setFocus();
+        return;
+    }
+    close();
 }
 
 void Form2::openChoicesMenu()

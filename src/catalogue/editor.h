@@ -59,6 +59,7 @@ private:
     void updateCharacterNote();
     void setChoicesVisible(bool visible);
     void openChoicesMenu();
+    void escape();
     // Opens an import window and hides the Retrieve choices. With `hideFirst` they are hidden
     // before the window opens: the ZR window's open-file dialog is modal, and the choices must not
     // stand over it, nor stay when the window closes itself while opening.

@@ -4,6 +4,7 @@
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/deletion.h"
 #include "catalogue/editor.h"
+#include "shell/accessibility.h"
 #include "shell/artwork.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
@@ -55,6 +56,7 @@ const QKeySequence kCommandKeys[] = {
 Form1::Form1() : Window(QString::fromLatin1(WindowName::Main), Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Form1"));
+    setAccessibleRole(this, QAccessible::Window);
     setAccessibleName(QStringLiteral("Vontrel"));
     setWindowIcon(Artwork::mainWindowIcon());
     buildDesign();

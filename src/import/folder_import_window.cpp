@@ -66,6 +66,11 @@ Form4::Form4(const FolderEdition &edition)
         if (!selected.isEmpty())
             chooseFile(selected.first());
     });
+    // Enter on the file the keyboard stands on chooses it, as a click does.
+    connect(m_files, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        item->setSelected(true);
+        chooseFile(item);
+    });
     connect(m_files, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         if (item == m_selectedAtPress && item->isSelected())
             chooseFile(item);

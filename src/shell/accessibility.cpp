@@ -38,7 +38,8 @@ public:
     {
         switch (t) {
         case QAccessible::Name:
-            return label()->accessibleName().isEmpty() ? label()->text() : label()->accessibleName();
+            return label()->accessibleName().isEmpty() ? label()->text()
+                                                       : label()->accessibleName();
         case QAccessible::Accelerator:
             return label()->shortcut().toString(QKeySequence::PortableText);
         default:
