@@ -303,13 +303,15 @@ TitleLabel *Form1::titleLabel(int n) const
 void Form1::showEntry(const QString &name, const QString &equation, const QString &variables,
                       const QString &description)
 {
-    m_nLbl->setText(name);
+    m_name = name;
+    showFitted(m_nLbl, name);
     m_bormula->setText(equation);
+    m_bormula->setCursorPosition(0); // a long equation shows its beginning
     m_ident1->setPlainText(variables);
     m_desc->setText(description);
 }
 
-QString Form1::shownName() const { return m_nLbl->text(); }
+QString Form1::shownName() const { return m_name; }
 QString Form1::shownEquation() const { return m_bormula->text(); }
 QString Form1::shownVariables() const { return plainTextOf(m_ident1); }
 QString Form1::shownDescription() const { return m_desc->text(); }

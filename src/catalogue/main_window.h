@@ -75,6 +75,7 @@ private:
     // Records 1..15 as last read or written; index 0 is unused so that entry n is record n.
     Catalogue m_records{};
     QLabel *m_nLbl = nullptr;
+    QString m_name; // the whole name nLbl shows the first line of
     QLineEdit *m_bormula = nullptr;
     QPlainTextEdit *m_ident1 = nullptr;
     QLabel *m_desc = nullptr;

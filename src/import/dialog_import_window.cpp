@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeView>
 
 namespace imports {
 
@@ -18,6 +22,7 @@ namespace {
 const QString kCaption = QStringLiteral("Retrieve from Elvane ZR");
 const QString kFilter = QStringLiteral("(*.qzd2)");
 const QString kNotFound = QStringLiteral("ElvaneZR files not found");
+constexpr QSize kDialogSize{760, 440};
 
 // The label tops follow the design as it was drawn, not a fixed step like the boxes.
 const AnswerDesign kDesign{
@@ -41,6 +46,22 @@ QString chooseWithFileDialog(const OpenFileRequest &request)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.selectFile(QString());
+    // Wide enough that a file's name, size, type and date show whole: the size, type and date
+    // columns take what their contents need, the name the rest.
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(kDialogSize);
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        // The dialog sets its columns up as it shows and lists: they are fitted after it.
+        const auto fit = [details] {
+            QHeaderView *header = details->header();
+            header->setStretchLastSection(false);
+            header->setSectionResizeMode(QHeaderView::ResizeToContents);
+            header->setSectionResizeMode(0, QHeaderView::Stretch);
+        };
+        QTimer::singleShot(0, &dialog, fit);
+        if (auto *files = qobject_cast<QFileSystemModel *>(details->model()))
+            QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog, fit);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);

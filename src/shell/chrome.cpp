@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace shell {
@@ -21,14 +22,19 @@ void place(QWidget *w, const TwipsRect &r)
 
 void sizeWindow(QWidget *w, int width, int height) { w->setFixedSize(px(width), px(height)); }
 
+QPoint centredPlace(const QRect &area, const QSize &size)
+{
+    // A window larger than the screen's free area opens at its top-left, never off-screen.
+    const QPoint centred = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    return {std::max(centred.x(), area.left()), std::max(centred.y(), area.top())};
+}
+
 void centreOnScreen(QWidget *w)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
-    const QSize size = w->frameGeometry().size();
-    w->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    w->move(centredPlace(screen->availableGeometry(), w->frameGeometry().size()));
 }
 
 namespace Palette {

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QLabel;
@@ -33,7 +35,10 @@ struct TwipsLine
 void place(QWidget *w, const TwipsRect &r);
 // Sizes a window's inside to its design size in twips.
 void sizeWindow(QWidget *w, int width, int height);
+// Centred in the screen's free area (without panels); a window larger than that area at its
+// top-left.
 void centreOnScreen(QWidget *w);
+QPoint centredPlace(const QRect &area, const QSize &size);
 
 namespace Palette {
 inline const QColor DarkTeal{48, 84, 80};

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtGui/qtextdocument.h>
 
 #include <algorithm>
 
@@ -127,8 +128,41 @@ TitleLabel::TitleLabel(QWidget *parent, const QString &name) : ClickLabel(parent
 
 void TitleLabel::setCaption(const QString &caption)
 {
-    setText(caption);
+    m_caption = caption;
+    showFitted(this, caption);
     setHandCursor(this, !caption.isEmpty());
+}
+
+QString firstLineThatFits(const QString &text, const QFontMetrics &metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    QString line;
+    for (const QString &word : text.split(u' ')) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (metrics.horizontalAdvance(longer) > width)
+            break;
+        line = longer;
+    }
+    if (!line.trimmed().isEmpty())
+        return line;
+    // One word wider than the line: as much of it as fits.
+    qsizetype n = text.size();
+    while (n > 1 && metrics.horizontalAdvance(text.left(n)) > width)
+        --n;
+    return text.left(n);
+}
+
+void showFitted(QLabel *label, const QString &text)
+{
+    const QString line = firstLineThatFits(text, label->fontMetrics(), label->contentsRect().width());
+    label->setText(line);
+    label->setToolTip(line == text ? QString() : plainToolTip(text));
+}
+
+QString plainToolTip(const QString &text)
+{
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 void TitleLabel::setSelected(bool selected)

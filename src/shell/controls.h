@@ -32,6 +32,9 @@ public:
     // The key that acts on it from anywhere in its window, as reported to assistive technology.
     QKeySequence shortcut() const { return m_shortcut; }
     void setShortcut(const QKeySequence &keys) { m_shortcut = keys; }
+    // The text it stands for, for assistive technology: all of it, even when the label shows a
+    // part.
+    virtual QString fullText() const { return text(); }
     // Whether it acts at all: an empty title slot is no button, nor a caption that only keeps
     // the presses on it from dragging its strip.
     virtual bool acts() const { return !m_inert; }
@@ -96,8 +99,11 @@ class TitleLabel : public ClickLabel
     Q_OBJECT
 public:
     TitleLabel(QWidget *parent, const QString &name);
+    // The whole caption; the label shows the first line of it that fits, at a word boundary,
+    // and the whole in its tooltip when it is cut.
     void setCaption(const QString &caption);
-    QString caption() const { return text(); }
+    QString caption() const { return m_caption; }
+    QString fullText() const override { return m_caption; }
 
     bool acts() const override { return !caption().isEmpty(); }
     bool isSelected() const override { return m_selected; }
@@ -109,9 +115,21 @@ protected:
     bool showsFocusFrame() const override { return m_marked; }
 
 private:
+    QString m_caption;
     bool m_selected = false;
     bool m_marked = false;
 };
+
+// The first line of `text` that fits `width` pixels, broken at a word boundary as the designs'
+// labels break their captions (a single word wider than the line is cut at a letter).
+QString firstLineThatFits(const QString &text, const QFontMetrics &metrics, int width);
+
+// Shows `text` in a one-line label, cut to its first line that fits, with the whole text in the
+// tooltip (as plain text) when it is cut.
+void showFitted(QLabel *label, const QString &text);
+
+// A tooltip that shows `text` as it is, never as markup.
+QString plainToolTip(const QString &text);
 
 // The dark title strip by which a borderless window is dragged. A press of any buttons records
 // where the strip was grabbed; a move with the left button alone moves the window so that the

@@ -83,8 +83,15 @@ private slots:
             QVERIFY(label);
             QCOMPARE(label->textFormat(), Qt::PlainText);
         }
-        QCOMPARE(w->titleLabel(1)->text(), row.name);
-        QCOMPARE(child<QLabel>(w, "nLbl")->text(), row.name);
+        // Shown whole, or its first line that fits with the whole as a plain-text tooltip.
+        QCOMPARE(w->titleLabel(1)->caption(), row.name);
+        QCOMPARE(w->shownName(), row.name);
+        for (const char *name : {"lbl1", "nLbl"}) {
+            auto *label = child<QLabel>(w, QString::fromLatin1(name));
+            QVERIFY(row.name.startsWith(label->text()));
+            if (label->text() != row.name)
+                QCOMPARE(label->toolTip(), Qt::convertFromPlainText(row.name, Qt::WhiteSpaceNormal));
+        }
         QCOMPARE(w->shownEquation(), row.equation);
         QCOMPARE(w->shownVariables(), row.variables);
         QCOMPARE(child<QLabel>(w, "desc")->text(), row.description);

@@ -13,6 +13,8 @@
 
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -648,6 +650,7 @@ private slots:
 
         QString title, folder;
         QStringList filters, shown;
+        QList<int> cutColumns;
         QFileDialog::FileMode mode = QFileDialog::AnyFile;
         // Acts on the dialog once it is up, or after five seconds whatever it lists. The dialog
         // lives until its exec() returns, so one that is still there was answered before its
@@ -671,6 +674,15 @@ private slots:
             if (!dialog || (!listedAll && waited.elapsed() < 5000))
                 return;
             title = dialog->windowTitle();
+            // Every column of the details shows its contents whole.
+            if (auto *details = dialog->findChild<QTreeView *>("treeView"); details && listedAll)
+                for (int c = 0; c < details->header()->count(); ++c)
+                    for (int r = 0; r < details->model()->rowCount(details->rootIndex()); ++r) {
+                        const QModelIndex cell = details->model()->index(r, c, details->rootIndex());
+                        if (details->header()->sectionSize(c) < details->sizeHintForIndex(cell).width() &&
+                            !cutColumns.contains(c))
+                            cutColumns << c;
+                    }
             folder = dialog->directory().absolutePath();
             filters = dialog->nameFilters();
             mode = dialog->fileMode();
@@ -692,6 +704,7 @@ private slots:
         QCOMPARE(folder, start);
         QCOMPARE(filters, QStringList{"(*.qzd2)"});
         QCOMPARE(mode, QFileDialog::ExistingFile);
+        QCOMPARE(cutColumns, QList<int>());
         shown.sort();
         QCOMPARE(shown, QStringList({"A.QZD2", "b.qzd2"}));
         QCOMPARE(bool(w), accept);
