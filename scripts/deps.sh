@@ -6,6 +6,8 @@ VONTREL_PACKAGES=(
     desktop-file-utils
     clang libclang-rt-14-dev
     clang-format clang-tidy
+    # the end-to-end accessibility test: a virtual display, D-Bus, the AT-SPI bus, pyatspi
+    xvfb dbus at-spi2-core python3-pyatspi
 )
 
 install_missing_packages() {

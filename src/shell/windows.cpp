@@ -1,6 +1,7 @@
 #include "shell/windows.h"
 
 #include "base/error.h"
+#include "shell/accessibility.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -48,6 +49,9 @@ Window::Window(const QString &name, Qt::WindowFlags flags) : QWidget(nullptr, fl
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A plain widget would be a filler to assistive technology; each of these is a window, unless
+    // it names another role (an alert).
+    setAccessibleRole(this, QAccessible::Window);
 }
 
 Window::~Window() { forget(this); }
