@@ -241,7 +241,7 @@ def drive(pid):
 
     # New: the editor, filled by the names of its boxes, and Continue.
     press(the_one(main, "New", [pyatspi.ROLE_PUSH_BUTTON]), 'the command "New"')
-    editor = wait_for_window(app, "Add equation", pyatspi.ROLE_FRAME)
+    editor = wait_for_window(app, "Add equation", pyatspi.ROLE_DIALOG)
     type_into(editor, "Name your equation", NEW_NAME)
     type_into(editor, "Enter equation", NEW_EQUATION)
     type_into(editor, "Define variables", NEW_VARIABLES)
