@@ -139,6 +139,7 @@ QPlainTextEdit *example(QWidget *parent, const ExampleDesign &d)
     auto *box = new QPlainTextEdit(QString::fromLatin1(d.text), parent);
     box->setObjectName(QString::fromLatin1(d.name));
     place(box, d.place);
+    box->setFont(dialogFont()); // the design's small dialog font: every example line fits
     box->setEnabled(false);
     box->setFocusPolicy(Qt::NoFocus);
     box->setFrameStyle(QFrame::NoFrame);

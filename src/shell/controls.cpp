@@ -155,7 +155,8 @@ QString firstLineThatFits(const QString &text, const QFontMetrics &metrics, int 
 
 void showFitted(QLabel *label, const QString &text)
 {
-    const QString line = firstLineThatFits(text, label->fontMetrics(), label->contentsRect().width());
+    const QString line =
+        firstLineThatFits(text, label->fontMetrics(), label->contentsRect().width());
     label->setText(line);
     label->setToolTip(line == text ? QString() : plainToolTip(text));
 }

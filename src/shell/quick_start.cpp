@@ -38,6 +38,8 @@ constexpr Step kSteps[] = {
 
 // Room kept between the main window and the quick start, in twips.
 constexpr int kGap = 120;
+// The height of the main window's title strip with its commands, in twips.
+constexpr int kMainStripHeight = 495;
 
 } // namespace
 
@@ -91,6 +93,26 @@ Start::Start()
     place(outline, {0, 0, 7215, 4455});
 }
 
+QPoint quickStartPlace(const QRect &area, const QRect &main, const QSize &size, int stripHeight)
+{
+    const int gap = px(kGap);
+    const int right = main.right() + 1 + gap;
+    const int left = main.left() - gap - size.width();
+    const int top =
+        std::clamp(main.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    if (right + size.width() <= area.right() + 1)
+        return {right, top};
+    if (left >= area.left())
+        return {left, top};
+    // No room beside it: at the screen's right edge, below the main window's title strip, so
+    // that none of its commands is covered.
+    const int x = std::max(area.left(), area.right() + 1 - size.width());
+    const int below = main.top() + stripHeight + gap;
+    const int y =
+        std::clamp(below, area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
 void openQuickStartBeside(QWidget *mainWindow)
 {
     Window *start = openWindow(QString::fromLatin1(WindowName::QuickStart));
@@ -99,25 +121,8 @@ void openQuickStartBeside(QWidget *mainWindow)
     const QScreen *screen = mainWindow->screen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    const QRect main = mainWindow->frameGeometry();
-    const int width = start->frameGeometry().width();
-    const int gap = px(kGap);
-
-    const int right = main.right() + 1 + gap;
-    const int left = main.left() - gap - width;
-    int x;
-    if (right + width <= area.right() + 1)
-        x = right;
-    else if (left >= area.left())
-        x = left;
-    else // no room on either side: the side with more, kept on the screen
-        x = area.right() + 1 - main.right() >= main.left() - area.left() ? right : left;
-    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - width));
-    const int y =
-        std::clamp(main.top(), area.top(),
-                   std::max(area.top(), area.bottom() + 1 - start->frameGeometry().height()));
-    start->move(x, y);
+    start->move(quickStartPlace(screen->availableGeometry(), mainWindow->frameGeometry(),
+                                start->frameGeometry().size(), px(kMainStripHeight)));
 }
 
 } // namespace shell

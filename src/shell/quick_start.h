@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 #include "shell/windows.h"
 
 namespace shell {
@@ -16,5 +20,9 @@ public:
 // Opens the quick start next to `mainWindow`, on the side where the screen has room for it, top
 // edges level. Shown only: nothing else changes.
 void openQuickStartBeside(QWidget *mainWindow);
+
+// Where the quick start goes in a screen's free area: beside the main window when there is room,
+// else where it covers none of the main window's commands (its title strip, `stripHeight` high).
+QPoint quickStartPlace(const QRect &area, const QRect &main, const QSize &size, int stripHeight);
 
 } // namespace shell

@@ -90,7 +90,8 @@ private slots:
             auto *label = child<QLabel>(w, QString::fromLatin1(name));
             QVERIFY(row.name.startsWith(label->text()));
             if (label->text() != row.name)
-                QCOMPARE(label->toolTip(), Qt::convertFromPlainText(row.name, Qt::WhiteSpaceNormal));
+                QCOMPARE(label->toolTip(),
+                         Qt::convertFromPlainText(row.name, Qt::WhiteSpaceNormal));
         }
         QCOMPARE(w->shownEquation(), row.equation);
         QCOMPARE(w->shownVariables(), row.variables);

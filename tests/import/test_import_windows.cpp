@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -23,6 +22,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <sys/stat.h>
 
@@ -678,8 +678,10 @@ private slots:
             if (auto *details = dialog->findChild<QTreeView *>("treeView"); details && listedAll)
                 for (int c = 0; c < details->header()->count(); ++c)
                     for (int r = 0; r < details->model()->rowCount(details->rootIndex()); ++r) {
-                        const QModelIndex cell = details->model()->index(r, c, details->rootIndex());
-                        if (details->header()->sectionSize(c) < details->sizeHintForIndex(cell).width() &&
+                        const QModelIndex cell =
+                            details->model()->index(r, c, details->rootIndex());
+                        if (details->header()->sectionSize(c) <
+                                details->sizeHintForIndex(cell).width() &&
                             !cutColumns.contains(c))
                             cutColumns << c;
                     }
