@@ -1,6 +1,13 @@
 #!/usr/bin/env python3
 """Checks the stock Library (library.json beside this file) against the catalogue's rules.
 
+The file: {"version": 1, "equations": [entry, ...]}, each entry
+    {"subject": "Mechanics", "name": "...", "equation": "...",
+     "variables": ["v = speed: m/s", ...], "description": "...", "check": {"v": 3, ...}}
+where the variables field as stored in the catalogue is the lines joined with CR LF, and
+"check" gives every variable a value (in the unit of its definition) that makes the
+equation hold.
+
 A development aid, standard library only:
 
     python3 resources/library/check_library.py [path/to/library.json]
@@ -56,8 +63,9 @@ class Problem(Exception):
 
 
 # --- units -----------------------------------------------------------------------------------
-# Dimensions over the SI base units (m, kg, s, A, K, mol, cd); a scale is not needed, since an
-# equation whose sides agree in dimension holds in any coherent choice of units.
+# Dimensions over the SI base units (m, kg, s, A, K, mol, cd). Scales are not needed: when both
+# sides, every sum and every function argument agree in dimension and the numbers written in
+# the equation are pure, the equation holds in any units (L and g as well as m^3 and kg).
 BASE = ("m", "kg", "s", "A", "K", "mol", "cd")
 
 
@@ -97,7 +105,6 @@ def parse_unit(text):
     tokens = re.findall(r"[A-Za-z]+|\d+|[-^/()]| +", text)
     if "".join(tokens) != text:
         raise Problem(f"unit '{text}' holds a character a unit cannot")
-    tokens = [t for t in tokens]
     pos = 0
 
     def peek():
