@@ -131,6 +131,7 @@ QLineEdit *oneLineBox(QWidget *parent, const BoxDesign &d)
     box->setAccessibleName(QString::fromLatin1(d.accessibleName));
     place(box, d.place);
     acceptOneLineText(box);
+    setVisibleEditBorder(box);
     return box;
 }
 
@@ -178,6 +179,7 @@ void Form2::buildDesign()
     m_variables->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_variables->setTabChangesFocus(true);
     m_variables->setAccessibleName(QStringLiteral("Define variables"));
+    setVisibleEditBorder(m_variables);
     for (const ExampleDesign &d : kExamples)
         example(this, d)->setAccessibleName(QStringLiteral("Examples"));
 

@@ -112,6 +112,7 @@ void AnswerWindow::buildAnswerControls()
         place(box, {design.boxLeft, kBoxTop + kBoxStep * (k - 1), kBoxWidth, kBoxHeight});
         box->setFont(designFont(kFont, 8.25));
         setBackground(box, Palette::White);
+        setVisibleEditBorder(box);
         connect(box, &AnswerBox::clicked, this, [this, k] { takeAnswer(k); });
         box->setAccessibleName(QStringLiteral("Answer %1").arg(k));
         m_boxes[static_cast<std::size_t>(k - 1)] = box;

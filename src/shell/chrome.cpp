@@ -80,6 +80,16 @@ void setTextColour(QWidget *w, const QColor &colour)
     w->setPalette(p);
 }
 
+void setVisibleEditBorder(QWidget *box)
+{
+    // The style darkens this colour by 140 % for the border: grey 160 gives a border of 114, over
+    // 3:1 against the light grey. The box itself is filled with its base colour, so nothing else
+    // of it changes.
+    QPalette p = box->palette();
+    p.setColor(QPalette::Window, QColor(160, 160, 160));
+    box->setPalette(p);
+}
+
 void setHandCursor(QWidget *w, bool on)
 {
     if (on)

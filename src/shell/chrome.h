@@ -71,6 +71,10 @@ void substituteDesignFonts();
 void setBackground(QWidget *w, const QColor &colour);
 void setTextColour(QWidget *w, const QColor &colour);
 
+// The border the toolkit draws round an edit box, dark enough to see on the designs' light grey
+// (it derives the border from the colour behind the box, which is too light here).
+void setVisibleEditBorder(QWidget *box);
+
 // The hand pointer over a label that acts on a click.
 void setHandCursor(QWidget *w, bool on = true);
 
