@@ -5,6 +5,7 @@ VONTREL_PACKAGES=(
     fonts-liberation fonts-dejavu-core
     desktop-file-utils
     clang libclang-rt-14-dev
+    libudunits2-dev libboost-dev
 )
 
 install_missing_packages() {
