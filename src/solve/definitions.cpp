@@ -26,8 +26,15 @@ void splitMeaning(const QString &text, Definition &d)
 {
     d.meaning = text;
     if (text.endsWith(u')') || text.endsWith(u']')) {
-        const QChar open = text.endsWith(u')') ? u'(' : u'[';
-        const qsizetype start = text.lastIndexOf(open);
+        // The group that closes at the end: "gas constant (J/(mol K))".
+        const QChar close = text.back();
+        const QChar open = close == u')' ? u'(' : u'[';
+        qsizetype start = text.size() - 1;
+        for (int depth = 0; start >= 0; --start) {
+            depth += text[start] == close ? 1 : text[start] == open ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
         if (start >= 0) {
             d.unitText = text.mid(start + 1, text.size() - start - 2).trimmed();
             d.meaning = text.left(start).trimmed();

@@ -17,7 +17,8 @@ struct Item
     double power = 0;
     bool known = true; // does not depend on the unknown, so `value` is its value
     double value = 0;
-    QString unitText; // as the user gave it, for a variable on its own
+    QString unitText;  // as the user gave it, for a variable on its own
+    bool zero = false; // a written 0 (and 0·x): "x^2 - 6x + 9 = 0" holds for a length too
 };
 
 class Checker
@@ -56,6 +57,8 @@ private:
     // Whether base1·U^p1 can equal base2·U^p2; settles U when it was open and the powers differ.
     bool agree(const Item &a, const Item &b)
     {
+        if (a.zero || b.zero)
+            return true;
         if (!m_unknownDimension && std::abs(a.power - b.power) > 1e-12) {
             m_unknownDimension = (b.base / a.base).pow(1 / (a.power - b.power));
             return true;
@@ -76,7 +79,7 @@ private:
         using Op = Step::Op;
         switch (s.op) {
         case Op::Number:
-            stack.push_back(Item{Dimension(), 0, true, s.value, QString()});
+            stack.push_back(Item{Dimension(), 0, true, s.value, QString(), s.value == 0});
             return;
         case Op::Variable: {
             const auto &v = m_variables[static_cast<std::size_t>(s.index)];
@@ -124,12 +127,16 @@ private:
                 throw SolveError(
                     QStringLiteral("%1 cannot be added to %2").arg(phrase(a), phrase(b)));
             r.value = s.op == Op::Subtract ? a.value - b.value : a.value + b.value;
+            if (a.zero) // 0 + v is of v's kind
+                r = Item{b.base, b.power, r.known, r.value, QString(), b.zero};
             break;
         case Op::Multiply:
-            r = Item{a.base * b.base, a.power + b.power, r.known, a.value * b.value, QString()};
+            r = Item{a.base * b.base,   a.power + b.power, r.known,
+                     a.value * b.value, QString(),         a.zero || b.zero};
             break;
         case Op::Divide:
-            r = Item{a.base / b.base, a.power - b.power, r.known, a.value / b.value, QString()};
+            r = Item{a.base / b.base,   a.power - b.power, r.known,
+                     a.value / b.value, QString(),         a.zero};
             break;
         case Op::Power:
             requirePlain(b, QStringLiteral("a power"));

@@ -76,7 +76,8 @@ QString formatNumber(double value, int significantDigits)
         while (digits + 1 < text.size() && text[digits] == u'0')
             text.remove(digits, 1);
     }
-    text.replace(u'-', QChar(UnicodeMinus));
+    if (text.startsWith(u'-')) // the exponent keeps the sign a number is typed with
+        text[0] = QChar(UnicodeMinus);
     return text;
 }
 

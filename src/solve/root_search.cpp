@@ -28,6 +28,7 @@ constexpr double CrossingTolerance = 1e-6;
 constexpr double TouchTolerance = 1e-10;
 constexpr std::size_t MaxTouches = 24;
 constexpr std::uintmax_t MaxIterations = 200;
+constexpr int EdgeSteps = 80; // halvings to reach a domain's edge to the last bit
 constexpr long TimeCheckEvery = 256;
 
 const std::vector<double> &wideGrid()
@@ -112,6 +113,24 @@ std::optional<double> RootSearch::refineCrossing(double a, double b, double fa, 
     return std::nullopt;
 }
 
+std::pair<double, double> RootSearch::domainEdge(double inside, double outside)
+{
+    double fin = sample(inside);
+    for (int i = 0; i < EdgeSteps && inside != outside; ++i) {
+        const double middle = inside + (outside - inside) / 2;
+        if (middle == inside || middle == outside)
+            break;
+        const double f = sample(middle);
+        if (std::isfinite(f)) {
+            inside = middle;
+            fin = f;
+        } else {
+            outside = middle;
+        }
+    }
+    return {inside, fin};
+}
+
 std::optional<double> RootSearch::refineTouch(double a, double b, double fa, double fb)
 {
     std::uintmax_t iterations = MaxIterations;
@@ -143,10 +162,25 @@ SearchResult RootSearch::find(const SearchHint &hint)
         }
         const auto finite = [&](std::size_t i) { return std::isfinite(fs[i]) && fs[i] != 0; };
 
-        for (std::size_t i = 0; i + 1 < xs.size(); ++i)
-            if (finite(i) && finite(i + 1) && std::signbit(fs[i]) != std::signbit(fs[i + 1]))
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            if (finite(i) && finite(i + 1) && std::signbit(fs[i]) != std::signbit(fs[i + 1])) {
                 if (const auto x = refineCrossing(xs[i], xs[i + 1], fs[i], fs[i + 1]))
                     roots.push_back(*x);
+            } else if (finite(i) != finite(i + 1) && !(fs[i] == 0 || fs[i + 1] == 0)) {
+                // The edge of the residual's domain (b² ≥ 4ac): a root can lie between the
+                // last real value and the edge.
+                const std::size_t inside = finite(i) ? i : i + 1;
+                const auto [edge, fedge] = domainEdge(xs[inside], xs[finite(i) ? i + 1 : i]);
+                if (fedge == 0)
+                    roots.push_back(edge);
+                else if (std::isfinite(fedge) && std::signbit(fedge) != std::signbit(fs[inside]))
+                    if (const auto x =
+                            refineCrossing(std::min(edge, xs[inside]), std::max(edge, xs[inside]),
+                                           edge < xs[inside] ? fedge : fs[inside],
+                                           edge < xs[inside] ? fs[inside] : fedge))
+                        roots.push_back(*x);
+            }
+        }
 
         // Dips of |residual| that do not cross zero, the deepest first.
         std::vector<std::pair<double, std::size_t>> dips;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace solve {
@@ -45,6 +46,8 @@ private:
     double sample(double x);
     std::vector<double> grid(const SearchHint &hint) const;
     std::optional<double> refineCrossing(double a, double b, double fa, double fb);
+    // The real value nearest the edge between a point with a real residual and one without.
+    std::pair<double, double> domainEdge(double inside, double outside);
     std::optional<double> refineTouch(double a, double b, double fa, double fb);
 
     std::function<double(double)> m_residual;

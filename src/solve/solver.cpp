@@ -5,7 +5,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace solve {
 
@@ -177,8 +179,16 @@ Solution Solver::solveFor(const QString &variable, const QHash<QString, Quantity
         solution.searchStopped = solution.searchStopped || found.stopped;
         solution.moreValues = solution.moreValues || found.moreRoots;
     }
-    std::sort(roots.begin(), roots.end());
-    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    // Positive values first, the smallest first: "v = 3 m/s or v = −3 m/s".
+    std::sort(roots.begin(), roots.end(), [](double a, double b) {
+        return std::pair(a < 0, std::abs(a)) < std::pair(b < 0, std::abs(b));
+    });
+    // The branches of a "±" can meet at one root.
+    roots.erase(std::unique(roots.begin(), roots.end(),
+                            [](double a, double b) {
+                                return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
+                            }),
+                roots.end());
 
     if (roots.empty()) {
         if (!anyFinite) {
