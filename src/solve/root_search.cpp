@@ -193,7 +193,7 @@ SearchResult RootSearch::find(const SearchHint &hint)
                     std::abs(fs[i]) / std::max(std::abs(fs[i - 1]), std::abs(fs[i + 1])), i);
         std::sort(dips.begin(), dips.end());
         if (dips.size() > MaxTouches)
-            dips.resize(MaxTouches);
+            dips.erase(dips.begin() + MaxTouches, dips.end());
         for (const auto &[depth, i] : dips)
             if (const auto x = refineTouch(xs[i - 1], xs[i + 1], fs[i - 1], fs[i + 1]))
                 roots.push_back(*x);
@@ -212,13 +212,13 @@ SearchResult RootSearch::find(const SearchHint &hint)
             return std::abs(a - guess) < std::abs(b - guess);
         });
         if (!result.roots.empty())
-            result.roots.resize(1);
+            result.roots.erase(result.roots.begin() + 1, result.roots.end());
     }
     if (result.roots.size() > MaxRoots) {
         // The ones nearest zero are the likeliest meant; periodic equations have no end of them.
         std::stable_sort(result.roots.begin(), result.roots.end(),
                          [](double a, double b) { return std::abs(a) < std::abs(b); });
-        result.roots.resize(MaxRoots);
+        result.roots.erase(result.roots.begin() + MaxRoots, result.roots.end());
         std::sort(result.roots.begin(), result.roots.end());
         result.moreRoots = true;
     }
