@@ -162,6 +162,11 @@ SearchResult RootSearch::find(const SearchHint &hint)
         }
         const auto finite = [&](std::size_t i) { return std::isfinite(fs[i]) && fs[i] != 0; };
 
+        result.everywhere = result.anyFinite && std::all_of(fs.cbegin(), fs.cend(), [](double f) {
+                                return f == 0 || !std::isfinite(f);
+                            });
+        if (result.everywhere)
+            return result;
         for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
             if (finite(i) && finite(i + 1) && std::signbit(fs[i]) != std::signbit(fs[i + 1])) {
                 if (const auto x = refineCrossing(xs[i], xs[i + 1], fs[i], fs[i + 1]))

@@ -27,6 +27,7 @@ struct SearchResult
     bool anyFinite = false;    // whether the residual had a real value anywhere
     bool stopped = false;      // the limits ended the search early
     bool moreRoots = false;    // more roots than MaxRoots were found
+    bool everywhere = false;   // the residual is zero wherever it has a value (x = x)
     long evaluations = 0;
 };
 

@@ -86,6 +86,8 @@ Solution Solver::solve(const SolveRequest &request, const SearchLimits &limits) 
     if (!m_equation.hasEquals())
         return evaluate(readValues(request, QString()));
 
+    if (m_equation.variables().isEmpty())
+        throw SolveError(QStringLiteral("the equation has no variable to solve for"));
     QString target = request.target;
     if (!target.isEmpty() && !m_equation.variables().contains(target))
         throw SolveError(QStringLiteral("the equation has no variable %1").arg(target));
@@ -174,6 +176,9 @@ Solution Solver::solveFor(const QString &variable, const QHash<QString, Quantity
             },
             perBranch);
         const SearchResult found = search.find(siHint);
+        if (found.everywhere)
+            throw SolveError(
+                QStringLiteral("the equation holds for every value of %1").arg(variable));
         roots.insert(roots.end(), found.roots.begin(), found.roots.end());
         anyFinite = anyFinite || found.anyFinite;
         solution.searchStopped = solution.searchStopped || found.stopped;

@@ -531,6 +531,10 @@ private slots:
             << "V = I R" << none << QStringList{"I=2 days since 2000", "R=2 ohm"} << none
             << "I: cannot read the unit 'days since 2000'";
         // No solution, domains
+        QTest::newRow("holds for every value")
+            << "x = x" << none << noValues << none << "the equation holds for every value of x";
+        QTest::newRow("no variable")
+            << "2 = 3" << none << noValues << none << "the equation has no variable to solve for";
         QTest::newRow("no real solution")
             << "x^2 = -4" << none << noValues << none << "there is no real solution";
         QTest::newRow("no solution in range") << "x^2 = 4" << none << noValues << none
