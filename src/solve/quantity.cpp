@@ -7,9 +7,9 @@
 
 namespace solve {
 
-QString Quantity::text() const
+QString Quantity::text(int significantDigits) const
 {
-    const QString number = formatNumber(shownValue());
+    const QString number = formatNumber(shownValue(), significantDigits);
     return unit.text.isEmpty() ? number : number + QLatin1Char(' ') + unit.text;
 }
 

@@ -15,8 +15,9 @@ struct Quantity
     Unit unit;
 
     double shownValue() const { return unit.fromSi(si); }
-    // "3 m/s", "−3 m/s", "0.5" for display; ten significant digits.
-    QString text() const;
+    // "3 m/s", "−3 m/s", "0.5" for display; ten significant digits. A root taken into a value
+    // box can keep all seventeen, so that it reads back as the same number.
+    QString text(int significantDigits = 10) const;
 };
 
 // A value box's text: a number with an optional unit ("2 kg", "3 m/s", "5 inches", "20 degC",

@@ -724,8 +724,10 @@ private slots:
         const Quantity q = readQuantity(text, units, bare);
         QVERIFY2(close(q.si, si, 1e-7), qPrintable(QString::number(q.si, 'g', 17)));
         QCOMPARE(q.unit.dimension.siText(), siUnit);
-        // Shown again in its own unit, it reads back the same.
+        // Shown again in its own unit, it reads back the same; with all its digits, to the last few
+        // bits (QCOMPARE of doubles allows 1e-12).
         QVERIFY(close(readQuantity(q.text(), units, bare).si, q.si, 1e-9));
+        QCOMPARE(readQuantity(q.text(17), units, bare).si, q.si);
     }
 
     void formatsNumbers_data()
