@@ -1,7 +1,5 @@
 #include "solve/dimension_check.h"
 
-#include "solve/solve_error.h"
-
 #include <cmath>
 #include <vector>
 
@@ -41,8 +39,8 @@ public:
     void requireSides(const Item &left, const Item &right)
     {
         if (!agree(left, right))
-            throw SolveError(QStringLiteral("the left side is %1 but the right side is %2")
-                                 .arg(phrase(left), phrase(right)));
+            throw UnitMismatch(QStringLiteral("the left side is %1 but the right side is %2")
+                                   .arg(phrase(left), phrase(right)));
     }
 
     std::optional<Dimension> unknownDimension() const { return m_unknownDimension; }
@@ -70,7 +68,7 @@ private:
     {
         Item plain;
         if (!agree(item, plain))
-            throw SolveError(
+            throw UnitMismatch(
                 QStringLiteral("%1 needs a plain number, not %2").arg(what, phrase(item)));
     }
 
@@ -124,7 +122,7 @@ private:
         case Op::Subtract:
         case Op::PlusMinus:
             if (!agree(a, b))
-                throw SolveError(
+                throw UnitMismatch(
                     QStringLiteral("%1 cannot be added to %2").arg(phrase(a), phrase(b)));
             r.value = s.op == Op::Subtract ? a.value - b.value : a.value + b.value;
             if (a.zero) // 0 + v is of v's kind
@@ -147,7 +145,7 @@ private:
                 // A power that depends on the unknown changes the kind unless there is none.
                 Item plain;
                 if (!agree(a, plain))
-                    throw SolveError(
+                    throw UnitMismatch(
                         QStringLiteral("%1 can only be raised to a known power").arg(phrase(a)));
                 r = Item{Dimension(), 0, false, 0, QString()};
             }

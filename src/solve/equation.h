@@ -39,6 +39,7 @@ public:
     // left − right, or the expression's value; `values` in the order of variables(). NaN
     // outside the domain of a function.
     double evaluate(std::span<const double> values, unsigned branch = 0) const;
+    long double evaluatePrecise(std::span<const double> values, unsigned branch = 0) const;
 
 private:
     friend class EquationReader;

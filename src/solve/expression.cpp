@@ -20,9 +20,7 @@ constexpr struct
     {"atan", Function::Atan}, {"abs", Function::Abs},
 };
 
-} // namespace
-
-double applyFunction(Function f, double x)
+template <typename T> T callFunction(Function f, T x)
 {
     switch (f) {
     case Function::Sqrt:
@@ -51,6 +49,13 @@ double applyFunction(Function f, double x)
     return std::nan("");
 }
 
+} // namespace
+
+double applyFunction(Function f, double x)
+{
+    return callFunction(f, x);
+}
+
 namespace {
 
 int pops(Step::Op op)
@@ -72,7 +77,8 @@ int pops(Step::Op op)
 }
 
 // One step on the stack; `top` is the number of values on it.
-inline void apply(const Step &s, double *stack, std::size_t &top, std::span<const double> variables,
+template <typename T>
+inline void apply(const Step &s, T *stack, std::size_t &top, std::span<const double> variables,
                   unsigned branch)
 {
     using Op = Step::Op;
@@ -98,13 +104,13 @@ inline void apply(const Step &s, double *stack, std::size_t &top, std::span<cons
         stack[top - 1] *= s.value;
         return;
     case Op::Call:
-        stack[top - 1] = applyFunction(s.function, stack[top - 1]);
+        stack[top - 1] = callFunction(s.function, stack[top - 1]);
         return;
     default:
         break;
     }
-    const double b = stack[--top];
-    double &a = stack[top - 1];
+    const T b = stack[--top];
+    T &a = stack[top - 1];
     switch (s.op) {
     case Op::Add:
         a += b;
@@ -203,6 +209,15 @@ double Program::run(std::span<const double> variables, unsigned branch) const
     for (const Step &s : m_steps)
         apply(s, stack.data(), top, variables, branch);
     return top == 1 ? stack[0] : std::nan("");
+}
+
+long double Program::runPrecise(std::span<const double> variables, unsigned branch) const
+{
+    std::array<long double, MaxDepth> stack;
+    std::size_t top = 0;
+    for (const Step &s : m_steps)
+        apply(s, stack.data(), top, variables, branch);
+    return top == 1 ? stack[0] : std::nanl("");
 }
 
 std::optional<DomainProblem> Program::diagnose(std::span<const double> variables,

@@ -60,6 +60,8 @@ public:
 
     // NaN where the value is not real (outside a function's domain).
     double run(std::span<const double> variables, unsigned branch = 0) const;
+    // The same in extended precision (64-bit mantissa), to tell a root from rounding noise.
+    long double runPrecise(std::span<const double> variables, unsigned branch = 0) const;
     // The first step that made the value stop being a finite real number.
     std::optional<DomainProblem> diagnose(std::span<const double> variables,
                                           unsigned branch = 0) const;

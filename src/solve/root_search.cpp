@@ -57,8 +57,9 @@ bool sameRoot(double a, double b)
 
 } // namespace
 
-RootSearch::RootSearch(std::function<double(double)> residual, SearchLimits limits)
-    : m_residual(std::move(residual)), m_limits(limits)
+RootSearch::RootSearch(std::function<double(double)> residual, SearchLimits limits,
+                       std::function<bool(double)> confirm)
+    : m_residual(std::move(residual)), m_confirm(std::move(confirm)), m_limits(limits)
 {
 }
 
@@ -207,6 +208,8 @@ SearchResult RootSearch::find(const SearchHint &hint)
     }
     result.evaluations = m_evaluations;
 
+    if (m_confirm)
+        std::erase_if(roots, [this](double x) { return !m_confirm(x); });
     std::sort(roots.begin(), roots.end());
     for (double x : roots)
         if (result.roots.empty() || !sameRoot(result.roots.back(), x))

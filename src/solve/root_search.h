@@ -40,7 +40,9 @@ class RootSearch
 public:
     static constexpr std::size_t MaxRoots = 12;
 
-    explicit RootSearch(std::function<double(double)> residual, SearchLimits limits = {});
+    // `confirm`, when given, has the last word on each root found (see Solver).
+    explicit RootSearch(std::function<double(double)> residual, SearchLimits limits = {},
+                        std::function<bool(double)> confirm = {});
     SearchResult find(const SearchHint &hint = {});
 
 private:
@@ -52,6 +54,7 @@ private:
     std::optional<double> refineTouch(double a, double b, double fa, double fb);
 
     std::function<double(double)> m_residual;
+    std::function<bool(double)> m_confirm;
     SearchLimits m_limits;
     long m_evaluations = 0;
     std::chrono::steady_clock::time_point m_deadline;

@@ -13,6 +13,11 @@ namespace solve {
 
 namespace {
 
+// A root is confirmed when its residual is this small beside the residual at this relative
+// distance; both are far from what a true root gives (about 1e-12) and noise gives (about 1).
+constexpr double RootCheckOffset = 1e-4;
+constexpr long double RootCheckRatio = 1e-6L;
+
 QStringList definedNames(const QList<Definition> &definitions)
 {
     QStringList names;
@@ -70,21 +75,74 @@ Solver::Solver(const QString &equationText, const QString &variablesText, const 
     }
 }
 
-QHash<QString, Quantity> Solver::readValues(const SolveRequest &request, const QString &skip) const
+std::optional<Unit> Solver::bareUnit(qsizetype row, Reading reading) const
+{
+    const VariableRow &r = m_rows[row];
+    if (r.unitText.isEmpty())
+        return std::nullopt;
+    if (reading == Reading::WithUnits && r.unit)
+        return r.unit;
+    // The definition's unit as a label on a plain number: a unit the program does not know
+    // ("dollars"), or one taken as a label because the units do not fit.
+    Unit label;
+    label.text = r.unitText;
+    return label;
+}
+
+bool Solver::onlyBareNumbers(const SolveRequest &request) const
+{
+    bool anyUnit = false;
+    for (const VariableRow &row : m_rows)
+        anyUnit = anyUnit || row.unit;
+    if (!anyUnit)
+        return false; // nothing to take as a label
+    QStringList texts = request.values.values();
+    texts << request.low << request.high << request.guess;
+    for (const QString &text : texts) {
+        if (text.trimmed().isEmpty())
+            continue;
+        try {
+            if (!readQuantity(text, m_units).unit.text.isEmpty())
+                return false;
+        } catch (const SolveError &) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QHash<QString, Quantity> Solver::readValues(const SolveRequest &request, const QString &skip,
+                                            Reading reading) const
 {
     QHash<QString, Quantity> known;
-    for (const VariableRow &row : m_rows) {
-        const QString text = request.values.value(row.name).trimmed();
-        if (row.name != skip && !text.isEmpty())
-            known.insert(row.name, readBox(row.name, text, m_units, row.unit));
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const QString &name = m_rows[i].name;
+        const QString text = request.values.value(name).trimmed();
+        if (name != skip && !text.isEmpty())
+            known.insert(name, readBox(name, text, m_units, bareUnit(i, reading)));
     }
     return known;
 }
 
 Solution Solver::solve(const SolveRequest &request, const SearchLimits &limits) const
 {
+    try {
+        Solution solution = solveReading(request, limits, Reading::WithUnits);
+        if (solution.definedUnitUnfit && onlyBareNumbers(request))
+            return solveReading(request, limits, Reading::AsLabels);
+        return solution;
+    } catch (const UnitMismatch &) {
+        if (!onlyBareNumbers(request))
+            throw;
+        return solveReading(request, limits, Reading::AsLabels);
+    }
+}
+
+Solution Solver::solveReading(const SolveRequest &request, const SearchLimits &limits,
+                              Reading reading) const
+{
     if (!m_equation.hasEquals())
-        return evaluate(readValues(request, QString()));
+        return evaluateKnown(readValues(request, QString(), reading), reading);
 
     if (m_equation.variables().isEmpty())
         throw SolveError(QStringLiteral("the equation has no variable to solve for"));
@@ -104,14 +162,14 @@ Solution Solver::solve(const SolveRequest &request, const SearchLimits &limits) 
         throw SolveError(QStringLiteral("more than one value is missing (%1, %2): give all but one")
                              .arg(target, missing.join(QStringLiteral(", "))));
 
-    const QHash<QString, Quantity> known = readValues(request, target);
-    const qsizetype index = m_equation.variables().indexOf(target);
-    const std::optional<Unit> &bareUnit = m_rows[index].unit;
+    const QHash<QString, Quantity> known = readValues(request, target, reading);
+    const std::optional<Unit> targetUnit =
+        bareUnit(m_equation.variables().indexOf(target), reading);
     SearchHint hint;
     const auto bound = [&](const QString &text) -> std::optional<double> {
         if (text.trimmed().isEmpty())
             return std::nullopt;
-        return readBox(target, text, m_units, bareUnit).si;
+        return readBox(target, text, m_units, targetUnit).si;
     };
     hint.low = bound(request.low);
     hint.high = bound(request.high);
@@ -119,7 +177,7 @@ Solution Solver::solve(const SolveRequest &request, const SearchLimits &limits) 
     hint.guess = bound(request.guess.isEmpty() ? request.values.value(target) : request.guess);
     if (hint.low && hint.high && *hint.low > *hint.high)
         std::swap(hint.low, hint.high);
-    return solveFor(target, known, hint, limits);
+    return solveKnown(target, known, hint, limits, reading);
 }
 
 std::vector<double> Solver::siValues(const QHash<QString, Quantity> &known, int unknown) const
@@ -131,10 +189,10 @@ std::vector<double> Solver::siValues(const QHash<QString, Quantity> &known, int 
     return values;
 }
 
-Unit Solver::shownUnit(int variable, const std::optional<Dimension> &dimension) const
+Unit Solver::shownUnit(int variable, const std::optional<Dimension> &dimension,
+                       Reading reading) const
 {
-    const std::optional<Unit> &defined =
-        variable >= 0 ? m_rows[variable].unit : std::optional<Unit>();
+    const std::optional<Unit> defined = variable >= 0 ? bareUnit(variable, reading) : std::nullopt;
     if (defined && (!dimension || defined->dimension == *dimension))
         return *defined;
     return m_units.siUnit(dimension.value_or(Dimension()));
@@ -142,6 +200,18 @@ Unit Solver::shownUnit(int variable, const std::optional<Dimension> &dimension) 
 
 Solution Solver::solveFor(const QString &variable, const QHash<QString, Quantity> &known,
                           const SearchHint &siHint, const SearchLimits &limits) const
+{
+    return solveKnown(variable, known, siHint, limits, Reading::WithUnits);
+}
+
+Solution Solver::evaluate(const QHash<QString, Quantity> &known) const
+{
+    return evaluateKnown(known, Reading::WithUnits);
+}
+
+Solution Solver::solveKnown(const QString &variable, const QHash<QString, Quantity> &known,
+                            const SearchHint &siHint, const SearchLimits &limits,
+                            Reading reading) const
 {
     const int unknown = static_cast<int>(m_equation.variables().indexOf(variable));
     if (unknown < 0)
@@ -169,12 +239,27 @@ Solution Solver::solveFor(const QString &variable, const QHash<QString, Quantity
     std::vector<double> roots;
     bool anyFinite = false;
     for (unsigned branch = 0; branch < branches; ++branch) {
+        // Where rounding swamps the residual ((1 + r/n)^(n t) for n near 10^12), its sign
+        // flickers and the search meets crossings that are not roots. Worked again in extended
+        // precision, a true root stays near zero beside the residual a little way off.
+        const auto confirmed = [&](double x) {
+            if (x == 0)
+                return true;
+            const double h = RootCheckOffset * std::abs(x);
+            values[index] = x;
+            const long double at = std::abs(m_equation.evaluatePrecise(values, branch));
+            values[index] = x - h;
+            const long double below = std::abs(m_equation.evaluatePrecise(values, branch));
+            values[index] = x + h;
+            const long double above = std::abs(m_equation.evaluatePrecise(values, branch));
+            return !(at > RootCheckRatio * std::max(below, above)); // NaN beside: keep it
+        };
         RootSearch search(
             [&](double x) {
                 values[index] = x;
                 return m_equation.evaluate(values, branch);
             },
-            perBranch);
+            perBranch, confirmed);
         const SearchResult found = search.find(siHint);
         if (found.everywhere)
             throw SolveError(
@@ -209,16 +294,19 @@ Solution Solver::solveFor(const QString &variable, const QHash<QString, Quantity
                              ? QStringLiteral("there is no real solution in the range given")
                              : QStringLiteral("there is no real solution"));
     }
-    const Unit unit = shownUnit(unknown, dimension);
+    const Unit unit = shownUnit(unknown, dimension, reading);
+    solution.definedUnitUnfit = m_rows[unknown].unit && unit.text != m_rows[unknown].unitText;
     for (double x : roots)
         solution.values.append(Quantity{x, unit});
-    solution.unitChoices = m_units.unitsOfKind(unit.dimension);
-    solution.unitChoices.removeIf([&](const Unit &u) { return u.text == unit.text; });
+    if (reading == Reading::WithUnits) {
+        solution.unitChoices = m_units.unitsOfKind(unit.dimension);
+        solution.unitChoices.removeIf([&](const Unit &u) { return u.text == unit.text; });
+    }
     solution.unitChoices.prepend(unit);
     return solution;
 }
 
-Solution Solver::evaluate(const QHash<QString, Quantity> &known) const
+Solution Solver::evaluateKnown(const QHash<QString, Quantity> &known, Reading reading) const
 {
     QStringList missing;
     std::vector<CheckedVariable> checked;
@@ -247,7 +335,8 @@ Solution Solver::evaluate(const QHash<QString, Quantity> &known) const
                          [&](const Quantity &q) { return q.si == value; }))
             solution.values.append(Quantity{value == 0 ? 0.0 : value, unit});
     }
-    solution.unitChoices = m_units.unitsOfKind(unit.dimension);
+    solution.unitChoices =
+        reading == Reading::WithUnits ? m_units.unitsOfKind(unit.dimension) : QList<Unit>{unit};
     return solution;
 }
 

@@ -42,6 +42,7 @@ struct Solution
     QList<Unit> unitChoices; // the shown unit first
     bool moreValues = false; // a periodic equation has more than are listed
     bool searchStopped = false;
+    bool definedUnitUnfit = false; // the definition names a unit of another kind: shown in SI
 
     // "v = 3 m/s or v = −3 m/s"; for an expression "9 J".
     QString text() const;
@@ -51,6 +52,11 @@ struct Solution
 
 // Solves an entry's equation for any one of its variables, with units. Every failure is a
 // SolveError whose message the window shows as it stands.
+//
+// A bare number is in the unit its definition names. Some entries name units the equation does
+// not carry ("t = time: years" in A = P(1 + r/n)^(n t), where n is "per year" but says no
+// unit): when every value is typed as a bare number and those units do not fit, the numbers are
+// taken as they stand, with the definitions' units as labels, as the entry's author meant.
 class Solver
 {
 public:
@@ -70,9 +76,20 @@ public:
     Solution evaluate(const QHash<QString, Quantity> &known) const;
 
 private:
-    QHash<QString, Quantity> readValues(const SolveRequest &request, const QString &skip) const;
+    enum class Reading { WithUnits, AsLabels };
+
+    Solution solveReading(const SolveRequest &request, const SearchLimits &limits,
+                          Reading reading) const;
+    Solution solveKnown(const QString &variable, const QHash<QString, Quantity> &known,
+                        const SearchHint &siHint, const SearchLimits &limits,
+                        Reading reading) const;
+    Solution evaluateKnown(const QHash<QString, Quantity> &known, Reading reading) const;
+    std::optional<Unit> bareUnit(qsizetype row, Reading reading) const;
+    bool onlyBareNumbers(const SolveRequest &request) const;
+    QHash<QString, Quantity> readValues(const SolveRequest &request, const QString &skip,
+                                        Reading reading) const;
     std::vector<double> siValues(const QHash<QString, Quantity> &known, int unknown) const;
-    Unit shownUnit(int variable, const std::optional<Dimension> &dimension) const;
+    Unit shownUnit(int variable, const std::optional<Dimension> &dimension, Reading reading) const;
 
     const Units &m_units;
     QList<Definition> m_definitions;

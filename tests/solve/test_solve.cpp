@@ -361,10 +361,36 @@ private slots:
         const Solution energy =
             solver.solve(SolveRequest{boxes({"m=2 kg", "v=3 m/s"}), {}, {}, {}, {}});
         QCOMPARE(energy.text(), QStringLiteral("E = 9 J"));
+        QVERIFY(energy.definedUnitUnfit);
         const Solver plain(QStringLiteral("F = G m1 m2 / r^2"), QString());
         const Solution g = plain.solve(
             SolveRequest{boxes({"F=1 N", "m1=1 kg", "m2=1 kg", "r=1 m"}), {}, {}, {}, {}});
         QCOMPARE(g.values.front().unit.text, QStringLiteral("m³/(kg·s²)"));
+    }
+
+    // Units a definition names that the equation does not carry are labels on plain numbers,
+    // as long as the user types plain numbers; a unit typed into a box makes them count.
+    void definitionUnitsThatDoNotFitAreLabels()
+    {
+        const Solver solver(QStringLiteral("A = P(1 + r/n)^(n t)"),
+                            QStringLiteral("A = amount: dollars\r\nP = principal: dollars\r\n"
+                                           "r = annual rate\r\nn = compounding periods per year\r\n"
+                                           "t = time: years"));
+        const QStringList given{"A=1647.00949769028", "P=1000", "r=0.05", "n=12", "t=10"};
+        // r = −24.05 is a root too: (1 − 2.004)^120 = 1.004^120.
+        const QStringList shown{"A = 1647.009498 dollars", "P = 1000 dollars",
+                                "r = 0.05 or r = −24.05", "n = 12", "t = 10 years"};
+        for (qsizetype i = 0; i < given.size(); ++i) {
+            QHash<QString, QString> values = boxes(given);
+            values[solver.rows()[i].name].clear();
+            const Solution solution = solver.solve(SolveRequest{values, {}, {}, {}, {}});
+            QCOMPARE(solution.text(), shown[i]);
+            QCOMPARE(solution.unitChoices.size(), 1);
+        }
+        QHash<QString, QString> typed = boxes({"P=1000", "r=0.05", "n=12", "t=10 yr"});
+        QCOMPARE(failure(solver.equation().text(), QStringLiteral("t = time: years"),
+                         SolveRequest{typed, {}, {}, {}, {}}),
+                 QStringLiteral("a power needs a plain number, not a time in s"));
     }
 
     void evaluatesExpressions_data()
