@@ -12,6 +12,7 @@ namespace {
 constexpr char16_t MiddleDot = 0x00B7, Times = 0x00D7, SuperOne = 0x00B9, SuperTwo = 0x00B2,
                    SuperThree = 0x00B3, Degree = 0x00B0;
 constexpr double MaxPower = 12; // no unit anyone writes goes past m^-12 or so
+constexpr int MaxNesting = 8;   // "J/(mol K)" needs one level
 
 bool startsName(QChar c)
 {
@@ -99,7 +100,7 @@ private:
             fail();
         QList<UnitFactor> inner;
         if (m_text[m_pos] == u'(') {
-            if (++m_depth > MaxPower)
+            if (++m_depth > MaxNesting)
                 fail();
             ++m_pos;
             inner = readNested();

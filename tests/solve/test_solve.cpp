@@ -553,6 +553,11 @@ private slots:
                                       << none << "I: the unit 'foo' is not known";
         QTest::newRow("unreadable unit") << "V = I R" << none << QStringList{"I=2 A/", "R=2 ohm"}
                                          << none << "I: cannot read the unit 'A/'";
+        QTest::newRow("unit power too large")
+            << "V = I R" << none << QStringList{"I=2 A^99", "R=2 ohm"} << none
+            << "I: cannot read the unit 'A^99'";
+        QTest::newRow("bel is not known") << "V = I R" << none << QStringList{"I=2 B", "R=2 ohm"}
+                                          << none << "I: the unit 'B' is not known";
         QTest::newRow("time unit not a calculation unit")
             << "V = I R" << none << QStringList{"I=2 days since 2000", "R=2 ohm"} << none
             << "I: cannot read the unit 'days since 2000'";
