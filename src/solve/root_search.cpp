@@ -27,6 +27,8 @@ constexpr double CrossingTolerance = 1e-6;
 // A dip is a root that touches zero when its bottom is this small beside its sides.
 constexpr double TouchTolerance = 1e-10;
 constexpr std::size_t MaxTouches = 24;
+constexpr std::size_t MaxCrossings = 48;
+constexpr std::size_t MaxEdges = 24;
 constexpr std::uintmax_t MaxIterations = 200;
 constexpr int EdgeSteps = 80; // halvings to reach a domain's edge to the last bit
 constexpr long TimeCheckEvery = 256;
@@ -168,24 +170,45 @@ SearchResult RootSearch::find(const SearchHint &hint)
                             });
         if (result.everywhere)
             return result;
+        // Sign changes and edges of the residual's domain, the nearest zero first: a periodic
+        // residual has hundreds, and only the nearest MaxRoots are shown.
+        std::vector<std::size_t> crossings, edges;
         for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-            if (finite(i) && finite(i + 1) && std::signbit(fs[i]) != std::signbit(fs[i + 1])) {
-                if (const auto x = refineCrossing(xs[i], xs[i + 1], fs[i], fs[i + 1]))
-                    roots.push_back(*x);
-            } else if (finite(i) != finite(i + 1) && !(fs[i] == 0 || fs[i + 1] == 0)) {
-                // The edge of the residual's domain (b² ≥ 4ac): a root can lie between the
-                // last real value and the edge.
-                const std::size_t inside = finite(i) ? i : i + 1;
-                const auto [edge, fedge] = domainEdge(xs[inside], xs[finite(i) ? i + 1 : i]);
-                if (fedge == 0)
-                    roots.push_back(edge);
-                else if (std::isfinite(fedge) && std::signbit(fedge) != std::signbit(fs[inside]))
-                    if (const auto x =
-                            refineCrossing(std::min(edge, xs[inside]), std::max(edge, xs[inside]),
-                                           edge < xs[inside] ? fedge : fs[inside],
-                                           edge < xs[inside] ? fs[inside] : fedge))
-                        roots.push_back(*x);
+            if (finite(i) && finite(i + 1) && std::signbit(fs[i]) != std::signbit(fs[i + 1]))
+                crossings.push_back(i);
+            else if (finite(i) != finite(i + 1) && !(fs[i] == 0 || fs[i + 1] == 0))
+                edges.push_back(i);
+        }
+        const auto nearestZeroFirst = [&](std::vector<std::size_t> &intervals, std::size_t keep) {
+            std::stable_sort(intervals.begin(), intervals.end(), [&](std::size_t a, std::size_t b) {
+                return std::min(std::abs(xs[a]), std::abs(xs[a + 1])) <
+                       std::min(std::abs(xs[b]), std::abs(xs[b + 1]));
+            });
+            if (intervals.size() > keep) {
+                intervals.erase(intervals.begin() + static_cast<std::ptrdiff_t>(keep),
+                                intervals.end());
+                result.moreRoots = true;
             }
+        };
+        nearestZeroFirst(crossings, MaxCrossings);
+        nearestZeroFirst(edges, MaxEdges);
+
+        for (std::size_t i : crossings)
+            if (const auto x = refineCrossing(xs[i], xs[i + 1], fs[i], fs[i + 1]))
+                roots.push_back(*x);
+        for (std::size_t i : edges) {
+            // The edge of the residual's domain (b² ≥ 4ac): a root can lie between the last
+            // real value and the edge.
+            const std::size_t inside = finite(i) ? i : i + 1;
+            const auto [edge, fedge] = domainEdge(xs[inside], xs[finite(i) ? i + 1 : i]);
+            if (fedge == 0)
+                roots.push_back(edge);
+            else if (std::isfinite(fedge) && std::signbit(fedge) != std::signbit(fs[inside]))
+                if (const auto x =
+                        refineCrossing(std::min(edge, xs[inside]), std::max(edge, xs[inside]),
+                                       edge < xs[inside] ? fedge : fs[inside],
+                                       edge < xs[inside] ? fs[inside] : fedge))
+                    roots.push_back(*x);
         }
 
         // Dips of |residual| that do not cross zero, the deepest first.
