@@ -244,12 +244,16 @@ Unit Units::siUnit(const Dimension &dimension) const
 
 QList<Unit> Units::unitsOfKind(const Dimension &dimension) const
 {
-    QList<Unit> units{siUnit(dimension)};
-    for (const char *text : SelectorUnits) {
-        const auto u = knownUnit(QString::fromUtf8(text));
-        if (u && u->dimension == dimension && u->text != units.front().text)
-            units.append(*u);
+    if (!m_selector) {
+        m_selector.emplace();
+        for (const char *text : SelectorUnits)
+            if (const auto u = knownUnit(QString::fromUtf8(text)))
+                m_selector->append(*u);
     }
+    QList<Unit> units{siUnit(dimension)};
+    for (const Unit &u : *m_selector)
+        if (u.dimension == dimension && u.text != units.front().text)
+            units.append(u);
     return units;
 }
 

@@ -59,6 +59,7 @@ private:
     struct System;
     std::unique_ptr<System> m_system;
     mutable QHash<QString, Unit> m_named; // UDUNITS lookups are microseconds; a solve does many
+    mutable std::optional<QList<Unit>> m_selector; // the selector's units, read once
 };
 
 } // namespace solve
