@@ -8,6 +8,8 @@ VONTREL_PACKAGES=(
     clang-format clang-tidy
     # the end-to-end accessibility test: a virtual display, D-Bus, the AT-SPI bus, pyatspi
     xvfb dbus at-spi2-core python3-pyatspi
+    # Solve: units (UDUNITS-2, with its database) and root finding (Boost.Math, header-only)
+    libudunits2-dev libboost-dev
 )
 
 install_missing_packages() {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "solve/dimension.h"
+#include "solve/equation.h"
+#include "solve/solve_error.h"
+
+#include <QString>
+
+#include <optional>
+#include <span>
+
+namespace solve {
+
+// Units that cannot fit the equation; a SolveError of its own kind because the solver may then
+// take the definitions' units as labels only (see Solver).
+class UnitMismatch : public SolveError
+{
+public:
+    using SolveError::SolveError;
+};
+
+// What is known of one variable for the check: its dimension, the unit it was given in (for
+// messages) and its value (for powers: m^n is fine when n is a known number).
+struct CheckedVariable
+{
+    Dimension dimension;
+    QString unitText;
+    double value = 0;
+};
+
+// Carries dimensions through the equation, so that units that cannot fit are reported before
+// any number is computed: "mass in kg cannot be added to a speed in m/s", "sin needs a plain
+// number, not a length in m". `variables` follows equation.variables(); the one at `unknown`
+// is what is being solved, and its dimension is what the equation makes it: that is the
+// result, or nothing when the equation leaves it open (x·0 = 0). For an expression, pass
+// unknown = -1: the result is the dimension of its value. Throws UnitMismatch.
+std::optional<Dimension> checkDimensions(const Equation &equation,
+                                         std::span<const CheckedVariable> variables, int unknown);
+
+} // namespace solve
