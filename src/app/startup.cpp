@@ -3,6 +3,7 @@
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/editor.h"
 #include "catalogue/main_window.h"
+#include "catalogue/solve_window.h"
 #include "import/dialog_import_window.h"
 #include "import/folder_import_window.h"
 #include "shell/about_window.h"
@@ -39,6 +40,7 @@ void registerWindows()
     add(Help, [] { return new shell::Help1; });
     add(About, [] { return new shell::frmAbout; });
     add(QuickStart, [] { return new shell::Start; });
+    add(Solve, [] { return new catalogue::SolveWindow; });
 }
 
 int runProgram(QApplication &application)

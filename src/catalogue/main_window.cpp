@@ -4,6 +4,7 @@
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/deletion.h"
 #include "catalogue/editor.h"
+#include "catalogue/solve_window.h"
 #include "shell/accessibility.h"
 #include "shell/artwork.h"
 #include "shell/chrome.h"
@@ -31,6 +32,7 @@ namespace {
 
 const QString kFull = QStringLiteral("Database is full. Delete a record to add new.");
 const QString kChooseToEdit = QStringLiteral("Choose an equation to edit");
+const QString kChooseToSolve = QStringLiteral("Choose an equation to solve");
 
 // The commands on the title strip, left to right (twips inside the strip).
 constexpr LabelButtonDesign kCommands[] = {
@@ -40,6 +42,9 @@ constexpr LabelButtonDesign kCommands[] = {
     {"deleteme", "Delete", {2040, 180, 735, 255}, LabelLook::Command},
     {"helpme", "Help", {3120, 180, 735, 255}, LabelLook::Command},
     {"aboutme", "About", {4200, 180, 735, 255}, LabelLook::Command},
+    {"solveme", "Solve", {5160, 180, 735, 255}, LabelLook::Command, "Solve the shown equation"},
+    {"libraryme", "Library", {6120, 180, 735, 255}, LabelLook::Command,
+     "Equations to solve or add, by subject"},
     {"closeme", "Close", {7080, 180, 735, 255}, LabelLook::Command},
 };
 const QKeySequence kCommandKeys[] = {
@@ -127,6 +132,8 @@ void Form1::buildCommands(QWidget *strip)
         [this] { deleteEntry(); },
         [] { silently([] { openWindow(QString::fromLatin1(WindowName::Help)); }); },
         [] { silently([] { openWindow(QString::fromLatin1(WindowName::About)); }); },
+        [this] { solveShownEquation(); },
+        [] { silently([] { openWindow(QString::fromLatin1(WindowName::Library)); }); },
         [this] { close(); },
     };
     static_assert(std::size(kCommands) == std::size(actions));
@@ -307,6 +314,9 @@ void Form1::showEntry(const QString &name, const QString &equation, const QStrin
     showFitted(m_nLbl, name);
     m_bormula->setText(equation);
     m_bormula->setCursorPosition(0); // a long equation shows its beginning
+    // An open Solve window follows what the main window shows.
+    if (auto *solver = findWindow<SolveWindow>(QString::fromLatin1(WindowName::Solve)))
+        solver->showEquation(name, equation, variables);
     m_ident1->setPlainText(variables);
     m_desc->setText(description);
 }
@@ -326,6 +336,24 @@ void Form1::clickTitle(int n)
         showEntry(record.shownName(), record.shownEquation(), record.shownVariables(),
                   record.shownDescription());
         markCurrentTitle();
+    });
+}
+
+void Form1::solveShownEquation()
+{
+    // The equation as it is shown, typing included: an entry can be tried before it is saved.
+    if (m_bormula->text().trimmed().isEmpty()) {
+        showMessage(kChooseToSolve);
+        return;
+    }
+    silently([&] {
+        const bool fresh = !findWindow(QString::fromLatin1(WindowName::Solve));
+        auto *solver = openWindow<SolveWindow>(QString::fromLatin1(WindowName::Solve));
+        if (!solver)
+            return;
+        solver->showEquation(shownName(), shownEquation(), shownVariables());
+        if (fresh)
+            placeBeside(solver, this);
     });
 }
 

@@ -69,6 +69,7 @@ private:
     void buildDisplay();
     void clickTitle(int n);
     void newEntry();
+    void solveShownEquation();
     void editEntry();
     void deleteEntry();
 

@@ -37,6 +37,23 @@ void centreOnScreen(QWidget *w)
     w->move(centredPlace(screen->availableGeometry(), w->frameGeometry().size()));
 }
 
+void placeBeside(QWidget *w, const QWidget *other)
+{
+    const QScreen *screen = other->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect beside = other->frameGeometry();
+    const QSize size = w->frameGeometry().size();
+    int x = beside.right() + 1 + px(120);
+    if (x + size.width() > area.right() + 1)
+        x = beside.left() - px(120) - size.width();
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    const int y =
+        std::clamp(beside.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    w->move(x, y);
+}
+
 namespace Palette {
 QColor systemWindow() { return QApplication::palette().color(QPalette::Base); }
 QColor systemWindowText() { return QApplication::palette().color(QPalette::Text); }

@@ -39,6 +39,9 @@ void sizeWindow(QWidget *w, int width, int height);
 // top-left.
 void centreOnScreen(QWidget *w);
 QPoint centredPlace(const QRect &area, const QSize &size);
+// Beside another window: to its right where the screen has room, else to its left, kept on the
+// screen's free area.
+void placeBeside(QWidget *w, const QWidget *other);
 
 namespace Palette {
 inline const QColor DarkTeal{48, 84, 80};

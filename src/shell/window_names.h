@@ -11,4 +11,6 @@ inline constexpr auto ImportZr = "Form4zr";
 inline constexpr auto Help = "Help1";
 inline constexpr auto About = "frmAbout";
 inline constexpr auto QuickStart = "Start";
+inline constexpr auto Solve = "Solve";
+inline constexpr auto Library = "Library";
 } // namespace shell::WindowName

@@ -261,7 +261,7 @@ private slots:
         // Tab goes side-bar, the six commands, equation, variables.
         QCOMPARE(tabChain(child(w, "Picture1")),
                  QStringList({"Picture1", "newer", "Label3", "deleteme", "helpme", "aboutme",
-                              "closeme", "bormula", "ident1"}));
+                              "solveme", "libraryme", "closeme", "bormula", "ident1"}));
     }
 };
 

@@ -88,6 +88,8 @@ private slots:
         row("Delete", "Form1", "deleteme", button, "Delete", true, "Del");
         row("Help", "Form1", "helpme", button, "Help", true, "F1");
         row("About", "Form1", "aboutme", button, "About", true);
+        row("Solve", "Form1", "solveme", button, "Solve", true, "F9");
+        row("Library", "Form1", "libraryme", button, "Library", true, "Ctrl+L");
         row("Close", "Form1", "closeme", button, "Close", true, "Ctrl+W");
         row("a titled slot", "Form1", "lbl2", button, "Name 2", true);
         row("an empty slot", "Form1", "lbl3", QAccessible::StaticText, "", false);
