@@ -43,7 +43,10 @@ constexpr LabelButtonDesign kCommands[] = {
     {"helpme", "Help", {3120, 180, 735, 255}, LabelLook::Command},
     {"aboutme", "About", {4200, 180, 735, 255}, LabelLook::Command},
     {"solveme", "Solve", {5160, 180, 735, 255}, LabelLook::Command, "Solve the shown equation"},
-    {"libraryme", "Library", {6120, 180, 735, 255}, LabelLook::Command,
+    {"libraryme",
+     "Library",
+     {6120, 180, 735, 255},
+     LabelLook::Command,
      "Equations to solve or add, by subject"},
     {"closeme", "Close", {7080, 180, 735, 255}, LabelLook::Command},
 };
@@ -53,6 +56,8 @@ const QKeySequence kCommandKeys[] = {
     QKeySequence(Qt::Key_Delete),
     QKeySequence(Qt::Key_F1),
     QKeySequence(),
+    QKeySequence(Qt::Key_F9),
+    QKeySequence(Qt::CTRL | Qt::Key_L),
     QKeySequence(Qt::CTRL | Qt::Key_W),
 };
 
@@ -137,6 +142,7 @@ void Form1::buildCommands(QWidget *strip)
         [this] { close(); },
     };
     static_assert(std::size(kCommands) == std::size(actions));
+    static_assert(std::size(kCommands) == std::size(kCommandKeys));
     for (std::size_t i = 0; i < std::size(kCommands); ++i) {
         ClickLabel *command = labelButton(strip, kCommands[i]);
         connect(command, &ClickLabel::clicked, this, actions[i]);

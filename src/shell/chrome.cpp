@@ -49,8 +49,8 @@ void placeBeside(QWidget *w, const QWidget *other)
     if (x + size.width() > area.right() + 1)
         x = beside.left() - px(120) - size.width();
     x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
-    const int y =
-        std::clamp(beside.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    const int y = std::clamp(beside.top(), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - size.height()));
     w->move(x, y);
 }
 

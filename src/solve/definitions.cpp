@@ -10,15 +10,9 @@ namespace {
 // that "number of moles in the gas" keeps its meaning whole.
 constexpr qsizetype MaxInUnitLength = 12;
 
-bool isNameStart(QChar c)
-{
-    return c.isLetter() || c == u'_';
-}
+bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 
-bool isNameChar(QChar c)
-{
-    return isNameStart(c) || (c >= u'0' && c <= u'9');
-}
+bool isNameChar(QChar c) { return isNameStart(c) || (c >= u'0' && c <= u'9'); }
 
 // Splits "mass: kilograms", "speed (m/s)", "speed [m/s]", "temperature in K" into the meaning
 // and the unit.

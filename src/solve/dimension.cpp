@@ -91,10 +91,7 @@ Dimension Dimension::of(Base base, double power)
     return d;
 }
 
-bool Dimension::isPlainNumber() const
-{
-    return samePowers(m_powers, Powers{});
-}
+bool Dimension::isPlainNumber() const { return samePowers(m_powers, Powers{}); }
 
 Dimension Dimension::operator*(const Dimension &other) const
 {
@@ -104,10 +101,7 @@ Dimension Dimension::operator*(const Dimension &other) const
     return d;
 }
 
-Dimension Dimension::operator/(const Dimension &other) const
-{
-    return *this * other.pow(-1);
-}
+Dimension Dimension::operator/(const Dimension &other) const { return *this * other.pow(-1); }
 
 Dimension Dimension::pow(double exponent) const
 {

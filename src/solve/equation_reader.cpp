@@ -13,15 +13,9 @@ constexpr char16_t MiddleDot = 0x00B7, Times = 0x00D7, Divide = 0x00F7, PlusMinu
                    SuperOne = 0x00B9, SuperTwo = 0x00B2, SuperThree = 0x00B3, Degree = 0x00B0,
                    Half = 0x00BD, Quarter = 0x00BC, ThreeQuarters = 0x00BE, Pi = 0x03C0;
 
-bool isNameStart(QChar c)
-{
-    return c.isLetter() || c == u'_';
-}
+bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 
-bool isNameChar(QChar c)
-{
-    return isNameStart(c) || (c >= u'0' && c <= u'9');
-}
+bool isNameChar(QChar c) { return isNameStart(c) || (c >= u'0' && c <= u'9'); }
 
 Step step(Step::Op op, double value = 0, int index = 0)
 {

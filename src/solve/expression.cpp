@@ -51,10 +51,7 @@ template <typename T> T callFunction(Function f, T x)
 
 } // namespace
 
-double applyFunction(Function f, double x)
-{
-    return callFunction(f, x);
-}
+double applyFunction(Function f, double x) { return callFunction(f, x); }
 
 namespace {
 

@@ -24,10 +24,7 @@ qsizetype skipDigits(QStringView text, qsizetype i)
 
 } // namespace
 
-bool isMinusSign(QChar c)
-{
-    return c == u'-' || c == QChar(UnicodeMinus) || c == QChar(EnDash);
-}
+bool isMinusSign(QChar c) { return c == u'-' || c == QChar(UnicodeMinus) || c == QChar(EnDash); }
 
 std::optional<ScannedNumber> scanNumber(QStringView text, qsizetype from)
 {

@@ -14,15 +14,9 @@ constexpr char16_t MiddleDot = 0x00B7, Times = 0x00D7, SuperOne = 0x00B9, SuperT
 constexpr double MaxPower = 12; // no unit anyone writes goes past m^-12 or so
 constexpr int MaxNesting = 8;   // "J/(mol K)" needs one level
 
-bool startsName(QChar c)
-{
-    return c.isLetter() || c == u'_' || c == u'%' || c == QChar(Degree);
-}
+bool startsName(QChar c) { return c.isLetter() || c == u'_' || c == u'%' || c == QChar(Degree); }
 
-bool continuesName(QChar c)
-{
-    return startsName(c) || (c >= u'0' && c <= u'9');
-}
+bool continuesName(QChar c) { return startsName(c) || (c >= u'0' && c <= u'9'); }
 
 class Reader
 {
@@ -180,9 +174,6 @@ private:
 
 } // namespace
 
-QList<UnitFactor> readUnitExpression(const QString &text)
-{
-    return Reader(text).read();
-}
+QList<UnitFactor> readUnitExpression(const QString &text) { return Reader(text).read(); }
 
 } // namespace solve
