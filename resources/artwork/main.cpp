@@ -1,7 +1,7 @@
 // Draws the program's icons and pictures into a folder, when the program is built.
 //   vontrel_artwork <folder>
 // writes icons/<name>.svg and icons/<name>-<size>.png for both icons, pictures/*.png, and
-// screenshots/main-window.png for the documentation.
+// screenshots/main-window.png and screenshots/solve-window.png for the documentation.
 #include "icons.h"
 #include "pictures.h"
 
@@ -82,5 +82,7 @@ int main(int argc, char *argv[])
                out.filePath(pictures + QString::fromLatin1(shell::Artwork::CloseButtonFile)));
     ok &= save(artwork::mainWindowShot(),
                out.filePath(QStringLiteral("screenshots/main-window.png")));
+    ok &= save(artwork::solveWindowShot(),
+               out.filePath(QStringLiteral("screenshots/solve-window.png")));
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "catalogue/editor.h"
 #include "catalogue/main_window.h"
+#include "catalogue/solve_window.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 
@@ -49,6 +50,17 @@ QImage mainWindowShot()
     for (int n = 1; n <= int(std::size(kTitles)); ++n)
         window.titleLabel(n)->setCaption(kTitles[n - 1]);
     window.showEntry(kTitles[kShown - 1], kEquation, kVariables, kDescription);
+    return window.grab().toImage();
+}
+
+QImage solveWindowShot()
+{
+    catalogue::SolveWindow window;
+    window.showEquation(QStringLiteral("Kinetic energy"), QStringLiteral("E = 0.5 m v^2"),
+                        QStringLiteral("E = energy: J\nm = mass: kg\nv = speed: m/s"));
+    window.valueBox(QStringLiteral("E"))->setText(QStringLiteral("9 J"));
+    window.valueBox(QStringLiteral("m"))->setText(QStringLiteral("2 kg"));
+    window.solveNow();
     return window.grab().toImage();
 }
 

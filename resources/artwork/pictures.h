@@ -11,5 +11,6 @@ QImage mainWindowShot();      // the main window at its own size, a sample entry
 QImage annotatedMainWindow(); // 400 x 214: the main window small, with its parts named
 QImage editorWithSample();    // 250 x 183: the editor filled with the sample entry
 QImage closeButton();         // 59 x 22: a small grey push button reading Close
+QImage solveWindowShot();     // the Solve window at its own size, a sample entry solved
 
 } // namespace artwork
