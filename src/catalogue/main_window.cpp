@@ -43,7 +43,10 @@ constexpr LabelButtonDesign kCommands[] = {
     {"helpme", "Help", {3120, 180, 735, 255}, LabelLook::Command},
     {"aboutme", "About", {4200, 180, 735, 255}, LabelLook::Command},
     {"solveme", "Solve", {5160, 180, 735, 255}, LabelLook::Command, "Solve the shown equation"},
-    {"libraryme", "Library", {6120, 180, 735, 255}, LabelLook::Command,
+    {"libraryme",
+     "Library",
+     {6120, 180, 735, 255},
+     LabelLook::Command,
      "Equations to solve or add, by subject"},
     {"closeme", "Close", {7080, 180, 735, 255}, LabelLook::Command},
 };
@@ -53,8 +56,11 @@ const QKeySequence kCommandKeys[] = {
     QKeySequence(Qt::Key_Delete),
     QKeySequence(Qt::Key_F1),
     QKeySequence(),
+    QKeySequence(Qt::Key_F9),
+    QKeySequence(Qt::CTRL | Qt::Key_L),
     QKeySequence(Qt::CTRL | Qt::Key_W),
 };
+static_assert(std::size(kCommandKeys) == std::size(kCommands));
 
 } // namespace
 
