@@ -42,7 +42,7 @@ LibraryEntry readEntry(const QJsonValue &value, qsizetype index)
         throw SolveError(QStringLiteral("library entry %1: \"variables\" is not a list of lines")
                              .arg(index + 1));
     QStringList variables;
-    for (const QJsonValue &line : lines.toArray())
+    for (const auto &line : lines.toArray())
         variables << line.toString();
     entry.variables = variables.join(kLineBreak);
 

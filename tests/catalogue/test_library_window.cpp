@@ -259,7 +259,7 @@ private slots:
         else
             rows.push_back(entry);
         QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows));
-        QCOMPARE(sandbox->dataBytes().mid(212 * (emptySlot ? emptySlot - 1 : 3), 212),
+        QCOMPARE(sandbox->dataBytes().mid(qsizetype(212) * (emptySlot ? emptySlot - 1 : 3), 212),
                  recordBytes(entry));
         QCOMPARE(main->titleLabel(emptySlot ? emptySlot : 4)->caption(), entry.name);
     }

@@ -75,22 +75,23 @@ private slots:
         QCOMPARE(names.size(), library().entries().size()); // each is found by its name alone
     }
 
-    void entry_data()
+    // One row per entry, for each of the proofs below.
+    static void entryRows()
     {
         QTest::addColumn<int>("index");
-        const QList<LibraryEntry> &entries = library().entries();
+        const QList<LibraryEntry> &entries = Library::shared().entries();
         for (qsizetype i = 0; i < entries.size(); ++i)
             QTest::addRow("%s: %s", qPrintable(entries.at(i).subject),
                           qPrintable(entries.at(i).name))
                 << static_cast<int>(i);
     }
 
-    void entry()
+    // Every field fits as stored, in characters the data file holds.
+    void fitsTheCatalogue_data() { entryRows(); }
+    void fitsTheCatalogue()
     {
         QFETCH(int, index);
         const LibraryEntry &e = library().entries().at(index);
-
-        // Every field fits as stored, in characters the data file holds.
         QCOMPARE(storage::unstorableCharacters(e.name + e.equation + e.variables + e.description),
                  QString());
         QVERIFY(storedLength(e.name) <= qsizetype(storage::NameWidth));
@@ -104,9 +105,15 @@ private slots:
         QCOMPARE(record.shownEquation(), e.equation);
         QCOMPARE(record.shownVariables(), storage::fromStoredLineBreaks(e.variables));
         QCOMPARE(record.shownDescription(), e.description);
+    }
 
-        // It reads, and its variables are exactly the names its definitions list, each with a
-        // meaning, a unit Solve knows, and a check value.
+    // It reads, and its variables are exactly the names its definitions list, one a line, each
+    // with a meaning, a unit Solve knows, and a check value.
+    void readsWithItsDefinitions_data() { entryRows(); }
+    void readsWithItsDefinitions()
+    {
+        QFETCH(int, index);
+        const LibraryEntry &e = library().entries().at(index);
         std::optional<Solver> solver;
         try {
             solver.emplace(e.equation, e.variables);
@@ -131,26 +138,34 @@ private slots:
         QCOMPARE(checked, defined);
         for (const VariableRow &row : solver->rows())
             QVERIFY2(row.unitText.isEmpty() || row.unit, qPrintable(row.unitText));
+    }
 
-        // Each variable in turn, solved from the check values of the others (bare numbers in
-        // the units the definitions name), comes back within 1e-9 of its own.
-        for (const auto &[target, expected] : e.check) {
+    // Each variable in turn, solved from the check values of the others (bare numbers in the
+    // units the definitions name), comes back within 1e-9 of its own, in its own unit.
+    void solvesEachVariableBack_data() { entryRows(); }
+    void solvesEachVariableBack()
+    {
+        QFETCH(int, index);
+        const LibraryEntry &e = library().entries().at(index);
+        const Solver solver(e.equation, e.variables);
+        for (const auto &[target, value] : e.check) {
+            const double expected = value;
             SolveRequest request;
             request.target = target;
-            for (const auto &[name, value] : e.check)
+            for (const auto &[name, known] : e.check)
                 request.values.insert(name,
-                                      name == target ? QString() : QString::number(value, 'g', 17));
+                                      name == target ? QString() : QString::number(known, 'g', 17));
             Solution solution;
             try {
-                solution = solver->solve(request);
+                solution = solver.solve(request);
             } catch (const SolveError &error) {
                 QFAIL(qPrintable(target + QStringLiteral(": ") + error.message()));
             }
             QVERIFY2(!solution.definedUnitUnfit, qPrintable(target));
             QCOMPARE(solution.variable, target);
-            const bool found =
-                std::any_of(solution.values.begin(), solution.values.end(),
-                            [&](const Quantity &q) { return close(q.shownValue(), expected); });
+            const bool found = std::any_of(
+                solution.values.begin(), solution.values.end(),
+                [expected](const Quantity &q) { return close(q.shownValue(), expected); });
             QVERIFY2(found, qPrintable(QStringLiteral("%1 = %2 expected, got %3")
                                            .arg(target)
                                            .arg(expected, 0, 'g', 17)
