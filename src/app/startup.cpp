@@ -2,6 +2,7 @@
 
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/editor.h"
+#include "catalogue/library_window.h"
 #include "catalogue/main_window.h"
 #include "catalogue/solve_window.h"
 #include "import/dialog_import_window.h"
@@ -41,6 +42,7 @@ void registerWindows()
     add(About, [] { return new shell::frmAbout; });
     add(QuickStart, [] { return new shell::Start; });
     add(Solve, [] { return new catalogue::SolveWindow; });
+    add(Library, [] { return new catalogue::LibraryWindow; });
 }
 
 int runProgram(QApplication &application)

@@ -250,6 +250,16 @@ void Form2::enterEditMode(int slot, const EquationRecord &original, const QStrin
     m_description->setText(description);
 }
 
+void Form2::fillForReview(const QString &name, const QString &equation, const QString &variables,
+                          const QString &description)
+{
+    m_name->setText(name);
+    m_equation->setText(equation);
+    m_variables->setLimitedText(variables);
+    m_description->setText(description);
+    m_name->setFocus();
+}
+
 void Form2::setEquationText(const QString &equation) { m_equation->setText(equation); }
 
 void Form2::addEntry() { store(true); }

@@ -34,6 +34,11 @@ public:
                        const QString &description);
     bool inEditMode() const;
 
+    // Add mode with the four boxes filled from elsewhere (an entry of the Library) for the user
+    // to review: Continue adds it as any add does.
+    void fillForReview(const QString &name, const QString &equation, const QString &variables,
+                       const QString &description);
+
     // A confirmed deletion removed record `slot`: the entry being edited moves down with the
     // records above it, or is gone when it was that record.
     void recordDeleted(int slot);

@@ -60,6 +60,7 @@ const QKeySequence kCommandKeys[] = {
     QKeySequence(Qt::CTRL | Qt::Key_L),
     QKeySequence(Qt::CTRL | Qt::Key_W),
 };
+static_assert(std::size(kCommandKeys) == std::size(kCommands));
 
 } // namespace
 

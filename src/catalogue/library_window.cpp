@@ -1,0 +1,350 @@
+#include "catalogue/library_window.h"
+
+#include "catalogue/catalogue_file.h"
+#include "catalogue/editor.h"
+#include "catalogue/solve_window.h"
+#include "shell/chrome.h"
+#include "shell/controls.h"
+#include "shell/handlers.h"
+#include "shell/message_box.h"
+#include "shell/window_names.h"
+#include "solve/library.h"
+#include "storage/fixed_text.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace catalogue {
+
+using namespace shell;
+
+namespace {
+
+const QString kFull = QStringLiteral("Database is full. Delete a record to add new.");
+const QString kEditUnderWay =
+    QStringLiteral("An equation is being edited. Continue or cancel that edit first.");
+const QString kFound = QStringLiteral("%1 of %2 equations");
+
+constexpr int EntryRole = Qt::UserRole;
+constexpr int NoEntry = -1;
+
+// The window's design, in twips.
+constexpr int Width = 9000;
+constexpr int Height = 6240;
+constexpr TwipsRect kStrip{0, 0, Width, 375};
+constexpr TwipsRect kTitle{120, 75, 3000, 255};
+constexpr TwipsRect kSearchCaption{240, 615, 855, 300};
+constexpr TwipsRect kSearch{1095, 555, 3405, 375};
+constexpr TwipsRect kList{240, 1020, 4260, 4560};
+constexpr TwipsRect kFoundPlace{240, 5700, 4260, 255};
+
+// The chosen equation, on the right: each text with the font it is shown in.
+struct ShownDesign
+{
+    const char *name;
+    TwipsRect place;
+    double points;
+    int style;
+};
+constexpr ShownDesign kShownName{"libName", {4740, 555, 4020, 480}, 11.25, Bold};
+constexpr ShownDesign kShownEquation{"libEquation", {4740, 1080, 4020, 420}, 12, Plain};
+constexpr ShownDesign kShownVariables{"libVariables", {4740, 1875, 4020, 2100}, 9.75, Plain};
+constexpr ShownDesign kShownDescription{"libDescription", {4740, 4350, 4020, 600}, 9.75, Plain};
+
+struct CaptionDesign
+{
+    const char *name;
+    const char *text;
+    TwipsRect place;
+};
+constexpr CaptionDesign kCaptions[] = {
+    {"libVariablesCaption", "Variables", {4740, 1620, 4020, 255}},
+    {"libDescriptionCaption", "Description", {4740, 4095, 4020, 255}},
+};
+
+constexpr LabelButtonDesign kSolve{
+    "solveme", "Solve", {4740, 5640, 1095, 345}, LabelLook::Button, "Solve this equation"};
+constexpr LabelButtonDesign kAdd{"addme",
+                                 "Add to catalogue",
+                                 {5955, 5640, 1695, 345},
+                                 LabelLook::Button,
+                                 "Add this equation to your catalogue"};
+constexpr LabelButtonDesign kClose{
+    "closeme", "Close", {7770, 5640, 990, 345}, LabelLook::Button, "Close the Library"};
+
+QLabel *shownText(QWidget *parent, const ShownDesign &d)
+{
+    QLabel *label = designLabel(parent, QString::fromLatin1(d.name), QString(), d.place,
+                                designFont(QStringLiteral("Arial"), d.points, d.style));
+    // The library's texts are shown as they stand, never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A key that acts on a label-button from anywhere in the window, reported as its shortcut.
+void addKey(QWidget *window, ClickLabel *button, const QKeySequence &keys)
+{
+    button->setShortcut(keys);
+    QObject::connect(new QShortcut(keys, window), &QShortcut::activated, button,
+                     &ClickLabel::activate);
+}
+
+} // namespace
+
+LibraryWindow::LibraryWindow()
+    : Window(QString::fromLatin1(WindowName::Library), Qt::Tool | Qt::FramelessWindowHint)
+{
+    setAccessibleName(QStringLiteral("Library"));
+    buildDesign();
+    centreOnScreen(this);
+}
+
+void LibraryWindow::buildDesign()
+{
+    sizeWindow(this, Width, Height);
+    setBackground(this, Palette::LightGrey);
+
+    auto *strip = new TitleStrip(this, true);
+    place(strip, kStrip);
+    // On the strip and transparent to the mouse, so that the window is dragged by its title too.
+    QLabel *title = designLabel(strip, QStringLiteral("libTitle"), QStringLiteral("Library"),
+                                kTitle, designFont(QStringLiteral("Arial"), 9.75, Bold));
+    setTextColour(title, Palette::White);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    const QFont arial = designFont(QStringLiteral("Arial"), 9.75);
+    const QFont caption = designFont(QStringLiteral("Arial"), 8.25, Italic);
+    designLabel(this, QStringLiteral("libSearchCaption"), QStringLiteral("Search:"), kSearchCaption,
+                arial);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("libSearch"));
+    m_search->setAccessibleName(QStringLiteral("Search the library"));
+    m_search->setPlaceholderText(QStringLiteral("name, equation, meaning or unit"));
+    m_search->setClearButtonEnabled(true);
+    place(m_search, kSearch);
+    acceptOneLineText(m_search);
+    setVisibleEditBorder(m_search);
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textChanged, this, &LibraryWindow::search);
+    // Enter takes the user from the search to the equations it found.
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        chooseFirstShown();
+        m_list->setFocus();
+    });
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("libList"));
+    m_list->setAccessibleName(QStringLiteral("Equations by subject"));
+    m_list->setHeaderHidden(true);
+    m_list->setColumnCount(1);
+    m_list->setFont(arial);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    place(m_list, kList);
+    connect(m_list, &QTreeWidget::currentItemChanged, this, &LibraryWindow::showChosen);
+    // Enter or a double click on an equation solves it.
+    connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        if (item->data(0, EntryRole).toInt() != NoEntry)
+            solveChosen();
+    });
+
+    m_found = designLabel(this, QStringLiteral("libFound"), QString(), kFoundPlace, caption);
+
+    m_name = shownText(this, kShownName);
+    m_equation = shownText(this, kShownEquation);
+    m_variables = shownText(this, kShownVariables);
+    m_description = shownText(this, kShownDescription);
+    for (const CaptionDesign &d : kCaptions)
+        setTextColour(designLabel(this, QString::fromLatin1(d.name), QString::fromLatin1(d.text),
+                                  d.place, caption),
+                      Palette::DarkGrey);
+
+    m_solve = labelButton(this, kSolve);
+    m_add = labelButton(this, kAdd);
+    ClickLabel *closeme = labelButton(this, kClose);
+    connect(m_solve, &ClickLabel::clicked, this, &LibraryWindow::solveChosen);
+    connect(m_add, &ClickLabel::clicked, this, &LibraryWindow::addChosen);
+    connect(closeme, &ClickLabel::clicked, this, &QWidget::close);
+    addKey(this, m_solve, QKeySequence(Qt::Key_F9));
+    addKey(this, m_add, QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+    connect(new QShortcut(QKeySequence(QKeySequence::Find), this), &QShortcut::activated, m_search,
+            [this] {
+                m_search->setFocus();
+                m_search->selectAll();
+            });
+
+    setTabOrder(m_search, m_list);
+    setTabOrder(m_list, m_solve);
+    setTabOrder(m_solve, m_add);
+    setTabOrder(m_add, closeme);
+    m_search->setFocus();
+}
+
+void LibraryWindow::load()
+{
+    m_library = &solve::Library::shared();
+    const QList<solve::LibraryEntry> &entries = m_library->entries();
+    for (const QString &subject : m_library->subjects()) {
+        auto *heading = new QTreeWidgetItem(m_list, {subject});
+        heading->setData(0, EntryRole, NoEntry);
+        QFont bold = m_list->font();
+        bold.setBold(true);
+        heading->setFont(0, bold);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).subject != subject)
+                continue;
+            auto *item = new QTreeWidgetItem(heading, {entries.at(i).name});
+            item->setData(0, EntryRole, static_cast<int>(i));
+            item->setToolTip(0, plainToolTip(entries.at(i).equation));
+        }
+    }
+    m_list->expandAll();
+    search(m_search->text());
+}
+
+void LibraryWindow::search(const QString &text)
+{
+    if (!m_library)
+        return;
+    int shown = 0;
+    for (int s = 0; s < m_list->topLevelItemCount(); ++s) {
+        QTreeWidgetItem *heading = m_list->topLevelItem(s);
+        int shownHere = 0;
+        for (int i = 0; i < heading->childCount(); ++i) {
+            QTreeWidgetItem *item = heading->child(i);
+            const bool found = m_library->matches(item->data(0, EntryRole).toInt(), text);
+            item->setHidden(!found);
+            shownHere += found ? 1 : 0;
+        }
+        heading->setHidden(shownHere == 0);
+        shown += shownHere;
+    }
+    m_found->setText(kFound.arg(shown).arg(m_library->entries().size()));
+    if (!m_list->currentItem() || m_list->currentItem()->isHidden() || !chosenEntry())
+        chooseFirstShown();
+}
+
+void LibraryWindow::chooseFirstShown()
+{
+    for (int s = 0; s < m_list->topLevelItemCount(); ++s) {
+        QTreeWidgetItem *heading = m_list->topLevelItem(s);
+        for (int i = 0; i < heading->childCount(); ++i) {
+            if (!heading->child(i)->isHidden()) {
+                m_list->setCurrentItem(heading->child(i));
+                return;
+            }
+        }
+    }
+    m_list->setCurrentItem(nullptr);
+    showChosen();
+}
+
+const solve::LibraryEntry *LibraryWindow::chosenEntry() const
+{
+    const QTreeWidgetItem *item = m_list->currentItem();
+    if (!m_library || !item || item->isHidden())
+        return nullptr;
+    const int index = item->data(0, EntryRole).toInt();
+    return index == NoEntry ? nullptr : &m_library->entries().at(index);
+}
+
+bool LibraryWindow::chooseEntry(const QString &name)
+{
+    const QList<QTreeWidgetItem *> found =
+        m_list->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    const auto listed = std::find_if(found.begin(), found.end(), [](const QTreeWidgetItem *item) {
+        return !item->isHidden() && item->data(0, EntryRole).toInt() != NoEntry;
+    });
+    if (listed == found.end())
+        return false;
+    m_list->setCurrentItem(*listed);
+    return true;
+}
+
+bool LibraryWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Down from the search box goes on into the list it filters.
+    if (watched == m_search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
+        if (!chosenEntry())
+            chooseFirstShown();
+        m_list->setFocus();
+        return true;
+    }
+    return Window::eventFilter(watched, event);
+}
+
+int LibraryWindow::shownCount() const
+{
+    int shown = 0;
+    for (int s = 0; s < m_list->topLevelItemCount(); ++s) {
+        const QTreeWidgetItem *heading = m_list->topLevelItem(s);
+        for (int i = 0; i < heading->childCount(); ++i)
+            shown += heading->child(i)->isHidden() ? 0 : 1;
+    }
+    return shown;
+}
+
+void LibraryWindow::showChosen()
+{
+    const solve::LibraryEntry *entry = chosenEntry();
+    m_name->setText(entry ? entry->name : QString());
+    m_equation->setText(entry ? entry->equation : QString());
+    m_variables->setText(entry ? storage::fromStoredLineBreaks(entry->variables) : QString());
+    m_description->setText(entry ? entry->description : QString());
+    m_solve->setEnabled(entry != nullptr);
+    m_add->setEnabled(entry != nullptr);
+}
+
+void LibraryWindow::solveChosen()
+{
+    const solve::LibraryEntry *entry = chosenEntry();
+    if (!entry)
+        return;
+    silently([&] {
+        const bool fresh = !findWindow(QString::fromLatin1(WindowName::Solve));
+        auto *solver = openWindow<SolveWindow>(QString::fromLatin1(WindowName::Solve));
+        if (!solver)
+            return;
+        solver->showEquation(entry->name, entry->equation,
+                             storage::fromStoredLineBreaks(entry->variables));
+        if (fresh)
+            placeBeside(solver, this);
+    });
+}
+
+void LibraryWindow::addChosen()
+{
+    const solve::LibraryEntry *entry = chosenEntry();
+    if (!entry)
+        return;
+    silently([&] {
+        if (auto *open = findWindow<Form2>(QString::fromLatin1(WindowName::Editor));
+            open && open->inEditMode()) {
+            // The user's edit under way is never replaced by a library entry.
+            bringForward(open);
+            showMessage(kEditUnderWay);
+            return;
+        }
+        // A full catalogue is refused here, as New refuses it: nothing to review that could not
+        // be stored. The editor's Continue holds to the same rule when the file filled meanwhile.
+        const Catalogue onDisk = loadCatalogue();
+        if (std::all_of(onDisk.begin() + 1, onDisk.end(), holdsText)) {
+            showMessage(kFull);
+            return;
+        }
+        auto *editor = openWindow<Form2>(QString::fromLatin1(WindowName::Editor));
+        if (!editor)
+            return;
+        editor->fillForReview(entry->name, entry->equation,
+                              storage::fromStoredLineBreaks(entry->variables), entry->description);
+    });
+}
+
+} // namespace catalogue

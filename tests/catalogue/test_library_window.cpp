@@ -1,0 +1,295 @@
+// The Library window on the real widgets: opened from the main window's command and key, the
+// search narrowing the list, Solve handing the equation to the Solve window, and Add to catalogue
+// filling the editor so that Continue stores the entry's exact bytes, or refusing a full
+// catalogue. Nothing here writes the data file except the editor's Continue.
+#include "catalogue/editor.h"
+#include "catalogue/library_window.h"
+#include "catalogue/main_window.h"
+#include "catalogue/solve_window.h"
+#include "shell/controls.h"
+#include "shell/windows.h"
+#include "solve/library.h"
+#include "storage/fixed_text.h"
+#include "support/test_support.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace testsupport;
+using catalogue::Form1;
+using catalogue::Form2;
+using catalogue::LibraryWindow;
+using catalogue::SolveWindow;
+
+namespace {
+
+const QString kFull = QStringLiteral("Database is full. Delete a record to add new.");
+
+Form1 *mainWindow() { return shell::openWindow<Form1>(QStringLiteral("Form1")); }
+LibraryWindow *openLibrary() { return shell::openWindow<LibraryWindow>(QStringLiteral("Library")); }
+LibraryWindow *libraryWindow()
+{
+    return shell::findWindow<LibraryWindow>(QStringLiteral("Library"));
+}
+Form2 *editor() { return shell::findWindow<Form2>(QStringLiteral("Form2")); }
+SolveWindow *solveWindow() { return shell::findWindow<SolveWindow>(QStringLiteral("Solve")); }
+
+// Keys go where the user's keys go: to the focused control of the active window.
+void key(QWidget *w, int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key(k), modifiers);
+    settle();
+}
+
+const solve::LibraryEntry &libraryEntry(const QString &name)
+{
+    const QList<solve::LibraryEntry> &entries = solve::Library::shared().entries();
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const solve::LibraryEntry &e) { return e.name == name; });
+    Q_ASSERT(found != entries.end());
+    return *found;
+}
+
+// The entry as the editor shows it, and so as the catalogue stores it.
+Row asRow(const solve::LibraryEntry &e)
+{
+    return {e.name, e.equation, storage::fromStoredLineBreaks(e.variables), e.description};
+}
+
+int total() { return int(solve::Library::shared().entries().size()); }
+
+} // namespace
+
+class TestLibraryWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Sandbox> sandbox;
+
+private slots:
+    void init() { sandbox = std::make_unique<Sandbox>(); }
+    void cleanup() { sandbox.reset(); }
+
+    void opensFromTheCommandAndTheKey_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Library command") << false;
+        QTest::newRow("Ctrl+L") << true;
+    }
+
+    void opensFromTheCommandAndTheKey()
+    {
+        QFETCH(bool, byKey);
+        sandbox->writeCatalogue(numberedRows(2));
+        const QByteArray before = sandbox->dataBytes();
+        Form1 *main = mainWindow();
+        if (byKey)
+            key(main, Qt::Key_L, Qt::ControlModifier);
+        else
+            click(main, "libraryme");
+        LibraryWindow *w = libraryWindow();
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->shownCount(), total());
+        QCOMPARE(child<QLabel>(w, "libFound")->text(),
+                 QStringLiteral("%1 of %1 equations").arg(total()));
+        // Subjects head the list, their equations under them; the first equation is shown.
+        auto *list = child<QTreeWidget>(w, "libList");
+        QCOMPARE(list->topLevelItemCount(), 12);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Mechanics"));
+        QCOMPARE(child<QLabel>(w, "libName")->text(), list->topLevelItem(0)->child(0)->text(0));
+        QCOMPARE(child<QLabel>(w, "libEquation")->textFormat(), Qt::PlainText);
+
+        // At most one: the command again brings the same window forward.
+        click(main, "libraryme");
+        QCOMPARE(libraryWindow(), w);
+        QCOMPARE(sandbox->dataBytes(), before);
+    }
+
+    // Tab visits every control; each tells assistive technology what it is; Escape closes.
+    void keyboardAndScreenReader()
+    {
+        LibraryWindow *w = openLibrary();
+        QCOMPARE(tabChain(child<QWidget>(w, "libSearch")),
+                 QStringList({"libSearch", "libList", "solveme", "addme", "closeme"}));
+        for (const char *name : {"libSearch", "libList"}) {
+            QAccessibleInterface *a =
+                QAccessible::queryAccessibleInterface(child<QWidget>(w, name));
+            QVERIFY(!a->text(QAccessible::Name).isEmpty());
+        }
+        for (const char *name : {"solveme", "addme", "closeme"}) {
+            QAccessibleInterface *a =
+                QAccessible::queryAccessibleInterface(child<QWidget>(w, name));
+            QCOMPARE(a->role(), QAccessible::Button);
+            QVERIFY(a->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+        }
+        key(w, Qt::Key_Escape);
+        QVERIFY(!libraryWindow());
+    }
+
+    void searchNarrowsTheList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("listed");   // an equation still listed
+        QTest::addColumn<QString>("unlisted"); // one that is not
+        QTest::newRow("name") << "momentum"
+                              << "Momentum"
+                              << "Weight";
+        QTest::newRow("meaning") << "resistance"
+                                 << "Ohm's law"
+                                 << "Weight";
+        QTest::newRow("unit") << "ohm"
+                              << "Ohm's law"
+                              << "Momentum";
+        QTest::newRow("upper case, accent") << "FÖRCE"
+                                            << "Newton's second law"
+                                            << "Weight";
+        QTest::newRow("two words") << "speed constant"
+                                   << "Speed under constant acceleration"
+                                   << "Momentum";
+    }
+
+    void searchNarrowsTheList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, listed);
+        QFETCH(QString, unlisted);
+        LibraryWindow *w = openLibrary();
+        auto *box = child<QLineEdit>(w, "libSearch");
+        QTest::keyClicks(box, typed);
+        const int shown = w->shownCount();
+        QVERIFY(shown > 0 && shown < total());
+        QCOMPARE(child<QLabel>(w, "libFound")->text(),
+                 QStringLiteral("%1 of %2 equations").arg(shown).arg(total()));
+        QVERIFY(!w->chooseEntry(unlisted));
+        QVERIFY(w->chooseEntry(listed));
+        QCOMPARE(child<QLabel>(w, "libName")->text(), listed);
+
+        // The same words in lower case without accents find the same equations.
+        box->setText(solve::Library::folded(typed));
+        QCOMPARE(w->shownCount(), shown);
+
+        // Nothing found: nothing shown, nothing to solve or add.
+        box->setText(QStringLiteral("no such equation"));
+        QCOMPARE(w->shownCount(), 0);
+        QCOMPARE(child<QLabel>(w, "libName")->text(), QString());
+        QVERIFY(!child<QWidget>(w, "solveme")->isEnabled());
+        QVERIFY(!child<QWidget>(w, "addme")->isEnabled());
+        box->clear();
+        QCOMPARE(w->shownCount(), total());
+    }
+
+    void solveOpensTheEquationInTheSolveWindow_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Solve clicked") << 0;
+        QTest::newRow("F9") << 1;
+        QTest::newRow("Enter in the list") << 2;
+    }
+
+    void solveOpensTheEquationInTheSolveWindow()
+    {
+        QFETCH(int, how);
+        sandbox->writeCatalogue(numberedRows(3));
+        const QByteArray before = sandbox->dataBytes();
+        LibraryWindow *w = openLibrary();
+        QVERIFY(w->chooseEntry(QStringLiteral("Speed after a distance")));
+        if (how == 0) {
+            click(w, "solveme");
+        } else if (how == 1) {
+            key(w, Qt::Key_F9);
+        } else {
+            child<QWidget>(w, "libList")->setFocus();
+            key(w, Qt::Key_Return);
+        }
+        SolveWindow *solve = solveWindow();
+        QVERIFY(solve);
+        QCOMPARE(solve->equationText(),
+                 libraryEntry(QStringLiteral("Speed after a distance")).equation);
+        // Nothing is added to the catalogue.
+        QVERIFY(!editor());
+        QCOMPARE(sandbox->dataBytes(), before);
+    }
+
+    void addToCatalogueStoresTheEntryAsAnAdd_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("emptySlot"); // 0: after the three entries
+        QTest::newRow("after the entries") << "Speed after a distance" << 0;
+        QTest::newRow("into the first empty slot") << "Ohm's law" << 2;
+    }
+
+    void addToCatalogueStoresTheEntryAsAnAdd()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, emptySlot);
+        std::vector<Row> rows = numberedRows(3);
+        if (emptySlot)
+            rows[std::size_t(emptySlot - 1)] = Row{};
+        sandbox->writeCatalogue(rows);
+        Form1 *main = mainWindow();
+        click(main, "libraryme");
+        LibraryWindow *w = libraryWindow();
+        QVERIFY(w->chooseEntry(name));
+        click(w, "addme");
+
+        // The editor, in add mode, holds the entry for review.
+        Form2 *e = editor();
+        QVERIFY(e);
+        QVERIFY(!e->inEditMode());
+        const Row entry = asRow(libraryEntry(name));
+        QCOMPARE(child<QLineEdit>(e, "Text1")->text(), entry.name);
+        QCOMPARE(child<QLineEdit>(e, "Text2")->text(), entry.equation);
+        QCOMPARE(child<QPlainTextEdit>(e, "Text3")->toPlainText(), entry.variables);
+        QCOMPARE(child<QLineEdit>(e, "Text6")->text(), entry.description);
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows)); // nothing stored before Continue
+
+        click(e, "cont1");
+        settle();
+        QVERIFY(!editor());
+        QVERIFY(sandbox->messages.isEmpty());
+        if (emptySlot)
+            rows[std::size_t(emptySlot - 1)] = entry;
+        else
+            rows.push_back(entry);
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows));
+        QCOMPARE(sandbox->dataBytes().mid(qsizetype(212) * (emptySlot ? emptySlot - 1 : 3), 212),
+                 recordBytes(entry));
+        QCOMPARE(main->titleLabel(emptySlot ? emptySlot : 4)->caption(), entry.name);
+    }
+
+    void fullCatalogueIsRefused()
+    {
+        sandbox->writeCatalogue(numberedRows(15));
+        const QByteArray before = sandbox->dataBytes();
+        LibraryWindow *w = openLibrary();
+        click(w, "addme");
+        QCOMPARE(sandbox->messages, QStringList{kFull});
+        QVERIFY(!editor());
+        QCOMPARE(sandbox->dataBytes(), before);
+    }
+
+    // An edit under way is never replaced by a library entry.
+    void anEditUnderWayIsKept()
+    {
+        sandbox->writeCatalogue(numberedRows(2));
+        Form1 *main = mainWindow();
+        click(main, "lbl1");
+        click(main, "Label3");
+        QVERIFY(editor() && editor()->inEditMode());
+        click(openLibrary(), "addme");
+        QCOMPARE(sandbox->messages.size(), 1);
+        QVERIFY(editor()->inEditMode());
+        QCOMPARE(child<QLineEdit>(editor(), "Text1")->text(), numberedRows(2)[0].name);
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(numberedRows(2)));
+    }
+};
+
+QTEST_MAIN(TestLibraryWindow)
+#include "test_library_window.moc"
