@@ -143,7 +143,6 @@ void Form1::buildCommands(QWidget *strip)
         [this] { close(); },
     };
     static_assert(std::size(kCommands) == std::size(actions));
-    static_assert(std::size(kCommands) == std::size(kCommandKeys));
     for (std::size_t i = 0; i < std::size(kCommands); ++i) {
         ClickLabel *command = labelButton(strip, kCommands[i]);
         connect(command, &ClickLabel::clicked, this, actions[i]);

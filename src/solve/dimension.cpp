@@ -72,7 +72,7 @@ const Kind *kindOf(const Powers &powers)
 // "m", "m²", "m³", "m^4", "m^0.5"
 QString powerText(const char *symbol, double power)
 {
-    const QString base = QLatin1String(symbol);
+    QString base = QLatin1String(symbol);
     if (std::abs(power - 1) <= PowerTolerance)
         return base;
     if (std::abs(power - 2) <= PowerTolerance)
