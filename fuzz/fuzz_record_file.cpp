@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace storage;
+using base::Error;
 using fuzzsupport::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
