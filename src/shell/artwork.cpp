@@ -1,6 +1,7 @@
 #include "shell/artwork.h"
 
-#include <QFile>
+#include <QImage>
+#include <QResource>
 
 namespace shell::Artwork {
 
@@ -9,20 +10,20 @@ namespace {
 const QString kIcons = QStringLiteral(":/vontrel/icons/");
 const QString kPictures = QStringLiteral(":/vontrel/pictures/");
 
-// A window's icon carries the small sizes only: the window system converts every size it is
-// given when the window first shows, and the large ones serve the menu entry, which takes them
-// from the installed icon theme.
-constexpr int kWindowIconLargest = 64;
-
+// The pixels are carried uncompressed and used where they lie: reading the PNGs instead would
+// look through every picture reader Qt has for one that knows the file, which costs the program
+// more when it starts than building all its controls.
 QIcon icon(const QString &name)
 {
     QIcon icon;
-    for (int size : IconSizes) {
-        if (size > kWindowIconLargest)
+    for (int size : WindowIconSizes) {
+        const QResource pixels(kIcons + windowIconFile(name, size));
+        const qsizetype bytesPerLine = qsizetype{size} * 4;
+        if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+            pixels.size() != bytesPerLine * size)
             continue;
-        const QString path = kIcons + iconFile(name, size);
-        if (QFile::exists(path))
-            icon.addFile(path, QSize(size, size));
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(pixels.data(), size, size, bytesPerLine, QImage::Format_ARGB32_Premultiplied)));
     }
     return icon;
 }
@@ -32,6 +33,11 @@ QIcon icon(const QString &name)
 QString iconFile(const QString &iconName, int size)
 {
     return QStringLiteral("%1-%2.png").arg(iconName).arg(size);
+}
+
+QString windowIconFile(const QString &iconName, int size)
+{
+    return QStringLiteral("%1-%2.argb").arg(iconName).arg(size);
 }
 
 QIcon mainWindowIcon()
