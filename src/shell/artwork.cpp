@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QResource>
 
+#include <cstring>
+#include <utility>
+
 namespace shell::Artwork {
 
 namespace {
@@ -10,9 +13,9 @@ namespace {
 const QString kIcons = QStringLiteral(":/vontrel/icons/");
 const QString kPictures = QStringLiteral(":/vontrel/pictures/");
 
-// The pixels are carried uncompressed and used where they lie: reading the PNGs instead would
-// look through every picture reader Qt has for one that knows the file, which costs the program
-// more when it starts than building all its controls.
+// The pixels are carried uncompressed, ready for a pixmap: reading the PNGs instead would look
+// through every picture reader Qt has for one that knows the file, which costs the program more
+// when it starts than building all its controls.
 QIcon icon(const QString &name)
 {
     QIcon icon;
@@ -22,8 +25,12 @@ QIcon icon(const QString &name)
         if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
             pixels.size() != bytesPerLine * size)
             continue;
-        icon.addPixmap(QPixmap::fromImage(
-            QImage(pixels.data(), size, size, bytesPerLine, QImage::Format_ARGB32_Premultiplied)));
+        // Copied into an image of its own: a resource's bytes need not lie on a word boundary.
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        if (image.bytesPerLine() != bytesPerLine)
+            continue;
+        std::memcpy(image.bits(), pixels.data(), static_cast<std::size_t>(pixels.size()));
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     return icon;
 }

@@ -24,8 +24,8 @@ inline constexpr auto CloseButtonFile = "close-button.png";                  // 
 
 QString iconFile(const QString &iconName, int size); // "vontrel-32.png"
 // The same picture as the window's icon carries it: its pixels as they are in memory (32-bit
-// premultiplied ARGB words, row by row), read back from the PNG when the program is built, so
-// that showing a window decodes no picture file.
+// premultiplied ARGB words in the byte order of the machine that builds the program, row by row),
+// read back from the PNG when the program is built, so that showing a window decodes no file.
 QString windowIconFile(const QString &iconName, int size); // "vontrel-32.argb"
 
 // The main window's icon, which Help shares, and the About window's own.
