@@ -1,7 +1,8 @@
 // Draws the program's icons and pictures into a folder, when the program is built.
 //   vontrel_artwork <folder>
-// writes icons/<name>.svg and icons/<name>-<size>.png for both icons, pictures/*.png, and
-// screenshots/main-window.png and screenshots/solve-window.png for the documentation.
+// writes icons/<name>.svg, icons/<name>-<size>.png and, for the window's sizes,
+// icons/<name>-<size>.argb for both icons, pictures/*.png, and screenshots/main-window.png and
+// screenshots/solve-window.png for the documentation.
 #include "icons.h"
 #include "pictures.h"
 
@@ -22,6 +23,22 @@ bool save(const QImage &image, const QString &path)
         return true;
     std::fprintf(stderr, "vontrel_artwork: cannot write %s\n", qPrintable(path));
     return false;
+}
+
+// The window's icon as the program carries it: the PNG read back, so its pixels are exactly the
+// ones the PNG gives, in the form a pixmap keeps them.
+bool savePixels(const QString &pngPath, const QString &path)
+{
+    const QImage image =
+        QImage(pngPath, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QFile file(path);
+    const qint64 bytes = image.sizeInBytes();
+    if (image.isNull() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(reinterpret_cast<const char *>(image.constBits()), bytes) != bytes) {
+        std::fprintf(stderr, "vontrel_artwork: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
 }
 
 bool saveText(const QString &text, const QString &path)
@@ -70,6 +87,11 @@ int main(int argc, char *argv[])
             ok &=
                 save(artwork::toImage(icon.design, size),
                      out.filePath(QStringLiteral("icons/") + shell::Artwork::iconFile(name, size)));
+        for (int size : shell::Artwork::WindowIconSizes)
+            ok &= savePixels(
+                out.filePath(QStringLiteral("icons/") + shell::Artwork::iconFile(name, size)),
+                out.filePath(QStringLiteral("icons/") +
+                             shell::Artwork::windowIconFile(name, size)));
     }
 
     const QString pictures = QStringLiteral("pictures/");

@@ -1,6 +1,10 @@
 #include "shell/artwork.h"
 
-#include <QFile>
+#include <QImage>
+#include <QResource>
+
+#include <cstring>
+#include <utility>
 
 namespace shell::Artwork {
 
@@ -9,20 +13,24 @@ namespace {
 const QString kIcons = QStringLiteral(":/vontrel/icons/");
 const QString kPictures = QStringLiteral(":/vontrel/pictures/");
 
-// A window's icon carries the small sizes only: the window system converts every size it is
-// given when the window first shows, and the large ones serve the menu entry, which takes them
-// from the installed icon theme.
-constexpr int kWindowIconLargest = 64;
-
+// The pixels are carried uncompressed, ready for a pixmap: reading the PNGs instead would look
+// through every picture reader Qt has for one that knows the file, which costs the program more
+// when it starts than building all its controls.
 QIcon icon(const QString &name)
 {
     QIcon icon;
-    for (int size : IconSizes) {
-        if (size > kWindowIconLargest)
+    for (int size : WindowIconSizes) {
+        const QResource pixels(kIcons + windowIconFile(name, size));
+        const qsizetype bytesPerLine = qsizetype{size} * 4;
+        if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+            pixels.size() != bytesPerLine * size)
             continue;
-        const QString path = kIcons + iconFile(name, size);
-        if (QFile::exists(path))
-            icon.addFile(path, QSize(size, size));
+        // Copied into an image of its own: a resource's bytes need not lie on a word boundary.
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        if (image.bytesPerLine() != bytesPerLine)
+            continue;
+        std::memcpy(image.bits(), pixels.data(), static_cast<std::size_t>(pixels.size()));
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     return icon;
 }
@@ -32,6 +40,11 @@ QIcon icon(const QString &name)
 QString iconFile(const QString &iconName, int size)
 {
     return QStringLiteral("%1-%2.png").arg(iconName).arg(size);
+}
+
+QString windowIconFile(const QString &iconName, int size)
+{
+    return QStringLiteral("%1-%2.argb").arg(iconName).arg(size);
 }
 
 QIcon mainWindowIcon()

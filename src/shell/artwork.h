@@ -10,6 +10,10 @@ namespace shell::Artwork {
 
 // The sizes each icon is drawn at, beside its scalable form.
 inline constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes a window's icon carries: the small ones. The window system converts every size it is
+// given when the window first shows; the large ones serve the menu entry, which takes them from
+// the installed icon theme.
+inline constexpr int WindowIconSizes[] = {16, 22, 24, 32, 48, 64};
 
 // File names inside the resources, also used by the drawing tool and the installation.
 inline constexpr auto MainIconName = "vontrel";
@@ -19,6 +23,10 @@ inline constexpr auto EditorFile = "editor-sample.png";                      // 
 inline constexpr auto CloseButtonFile = "close-button.png";                  // 59 x 22
 
 QString iconFile(const QString &iconName, int size); // "vontrel-32.png"
+// The same picture as the window's icon carries it: its pixels as they are in memory (32-bit
+// premultiplied ARGB words in the byte order of the machine that builds the program, row by row),
+// read back from the PNG when the program is built, so that showing a window decodes no file.
+QString windowIconFile(const QString &iconName, int size); // "vontrel-32.argb"
 
 // The main window's icon, which Help shares, and the About window's own.
 QIcon mainWindowIcon();

@@ -180,6 +180,31 @@ private slots:
         QVERIFY(iconImage(about) != iconImage(main));
     }
 
+    // The windows carry their icons as pixels prepared when the program was built: at every size
+    // the window system is given, they are the PNGs drawn for that size, pixel for pixel.
+    void windowIconsAreTheDrawnPictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        for (const char *name : {shell::Artwork::MainIconName, shell::Artwork::AboutIconName})
+            for (int size : shell::Artwork::WindowIconSizes)
+                QTest::addRow("%s %d", name, size) << QString::fromLatin1(name) << size;
+    }
+    void windowIconsAreTheDrawnPictures()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        const QIcon icon = name == QString::fromLatin1(shell::Artwork::MainIconName)
+                               ? shell::Artwork::mainWindowIcon()
+                               : shell::Artwork::aboutWindowIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        const QImage drawn(QStringLiteral(":/vontrel/icons/") +
+                           shell::Artwork::iconFile(name, size));
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
+                 drawn.convertToFormat(QImage::Format_ARGB32));
+    }
+
     void aboutOpensAtItsPlaceAndAgainOnlyAfterClosing()
     {
         Form1 *main = openMain();
