@@ -308,14 +308,8 @@ void LibraryWindow::solveChosen()
     if (!entry)
         return;
     silently([&] {
-        const bool fresh = !findWindow(QString::fromLatin1(WindowName::Solve));
-        auto *solver = openWindow<SolveWindow>(QString::fromLatin1(WindowName::Solve));
-        if (!solver)
-            return;
-        solver->showEquation(entry->name, entry->equation,
-                             storage::fromStoredLineBreaks(entry->variables));
-        if (fresh)
-            placeBeside(solver, this);
+        SolveWindow::openWith(this, entry->name, entry->equation,
+                              storage::fromStoredLineBreaks(entry->variables));
     });
 }
 

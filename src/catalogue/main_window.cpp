@@ -352,15 +352,7 @@ void Form1::solveShownEquation()
         showMessage(kChooseToSolve);
         return;
     }
-    silently([&] {
-        const bool fresh = !findWindow(QString::fromLatin1(WindowName::Solve));
-        auto *solver = openWindow<SolveWindow>(QString::fromLatin1(WindowName::Solve));
-        if (!solver)
-            return;
-        solver->showEquation(shownName(), shownEquation(), shownVariables());
-        if (fresh)
-            placeBeside(solver, this);
-    });
+    silently([&] { SolveWindow::openWith(this, shownName(), shownEquation(), shownVariables()); });
 }
 
 void Form1::newEntry()

@@ -108,6 +108,19 @@ SolveWindow::SolveWindow()
 
 SolveWindow::~SolveWindow() = default;
 
+SolveWindow *SolveWindow::openWith(const QWidget *from, const QString &name,
+                                   const QString &equation, const QString &variables)
+{
+    const bool fresh = !findWindow(QString::fromLatin1(WindowName::Solve));
+    auto *solver = openWindow<SolveWindow>(QString::fromLatin1(WindowName::Solve));
+    if (!solver)
+        return nullptr;
+    solver->showEquation(name, equation, variables);
+    if (fresh)
+        placeBeside(solver, from);
+    return solver;
+}
+
 void SolveWindow::buildDesign()
 {
     sizeWindow(this, kWidth, kHeight);

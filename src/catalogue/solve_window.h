@@ -38,6 +38,10 @@ public:
     SolveWindow();
     ~SolveWindow() override;
 
+    // Opens the Solve window (beside `from` when it was closed) on an equation.
+    static SolveWindow *openWith(const QWidget *from, const QString &name, const QString &equation,
+                                 const QString &variables);
+
     // Shows an equation to solve: an entry of the catalogue or of the Library. Nothing is stored.
     void showEquation(const QString &name, const QString &equation, const QString &variables);
 
