@@ -120,6 +120,13 @@ private slots:
         row("the maker's address", "frmAbout", "Label5", QAccessible::Link, "www.plenwick.com",
             true);
         row("About's close picture", "frmAbout", "Image2", button, "Close", true);
+        row("Solve window", "Solve", "", QAccessible::Dialog, "Solve", false);
+        row("Solve's Solve", "Solve", "solve", button, "Solve", true);
+        row("Solve's Take", "Solve", "take", button, "Take", true);
+        row("Solve's solutions", "Solve", "solutions", QAccessible::List, "Solutions", false);
+        row("Solve's unit selector", "Solve", "unit", QAccessible::ComboBox, "Show in unit", true);
+        row("Solve's Close", "Solve", "closeme", button, "Close", true);
+        row("Library's Close", "Library", "closeme", button, "Close", true);
         row("quick start's Continue", "Start", "cont2", button, "Continue", true);
         row("quick start's heading", "Start", "Label1", QAccessible::StaticText,
             "Information for first time users.", false);
