@@ -95,14 +95,20 @@ int main(int argc, char *argv[])
     }
 
     const QString pictures = QStringLiteral("pictures/");
-    ok &=
-        save(artwork::annotatedMainWindow(),
-             out.filePath(pictures + QString::fromLatin1(shell::Artwork::AnnotatedMainWindowFile)));
-    ok &= save(artwork::editorWithSample(),
-               out.filePath(pictures + QString::fromLatin1(shell::Artwork::EditorFile)));
-    ok &= save(artwork::closeButton(),
-               out.filePath(pictures + QString::fromLatin1(shell::Artwork::CloseButtonFile)));
-    ok &= save(artwork::mainWindowShot(),
+    const struct
+    {
+        const char *file;
+        QImage (*draw)(qreal scale);
+    } drawings[] = {
+        {shell::Artwork::AnnotatedMainWindowFile, artwork::annotatedMainWindow},
+        {shell::Artwork::EditorFile, artwork::editorWithSample},
+        {shell::Artwork::CloseButtonFile, artwork::closeButton},
+    };
+    for (const auto &drawing : drawings)
+        for (double scale : shell::Artwork::PictureScales)
+            ok &= save(drawing.draw(scale),
+                       out.filePath(pictures + shell::Artwork::pictureFile(drawing.file, scale)));
+    ok &= save(artwork::mainWindowShot(1),
                out.filePath(QStringLiteral("screenshots/main-window.png")));
     ok &= save(artwork::solveWindowShot(),
                out.filePath(QStringLiteral("screenshots/solve-window.png")));

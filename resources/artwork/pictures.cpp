@@ -29,9 +29,33 @@ const QString kVariables = QStringLiteral("E = energy: joules\nm = mass: kilogra
                                           "v = speed: metres per second");
 const QString kDescription = QStringLiteral("Energy of a moving body");
 
-QImage shrink(const QImage &image, const QSize &size)
+// A window drawn at a pixel density: its text and lines are laid out for that many pixels to the
+// point, not enlarged afterwards.
+QImage drawnAt(QWidget &window, qreal scale)
 {
-    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scale == 1)
+        return window.grab().toImage();
+    QImage image(window.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    window.render(&image);
+    return image;
+}
+
+// Made smaller to fit a picture of the given size at the given pixel density.
+QImage shrink(const QImage &image, const QSize &size, qreal scale)
+{
+    QImage small = image.scaled(size * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    small.setDevicePixelRatio(scale);
+    return small;
+}
+
+// An empty picture of the given size in points, with as many pixels to the point as the scale.
+QImage canvas(const QSize &size, qreal scale)
+{
+    QImage image(size * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    return image;
 }
 
 // One callout: a point of the main window (its own pixels) and the words that name it.
@@ -44,13 +68,13 @@ struct Callout
 
 } // namespace
 
-QImage mainWindowShot()
+QImage mainWindowShot(qreal scale)
 {
     catalogue::Form1 window;
     for (int n = 1; n <= int(std::size(kTitles)); ++n)
         window.titleLabel(n)->setCaption(kTitles[n - 1]);
     window.showEntry(kTitles[kShown - 1], kEquation, kVariables, kDescription);
-    return window.grab().toImage();
+    return drawnAt(window, scale);
 }
 
 QImage solveWindowShot()
@@ -61,23 +85,24 @@ QImage solveWindowShot()
     window.valueBox(QStringLiteral("E"))->setText(QStringLiteral("9 J"));
     window.valueBox(QStringLiteral("m"))->setText(QStringLiteral("2 kg"));
     window.solveNow();
-    return window.grab().toImage();
+    return drawnAt(window, 1);
 }
 
-QImage annotatedMainWindow()
+QImage annotatedMainWindow(qreal scale)
 {
     const QSize pictureSize(400, 214);
-    const QImage shot = mainWindowShot();
+    const QImage shot = mainWindowShot(scale);
+    const QSize shotSize = shot.deviceIndependentSize().toSize();
     const int height = 196;
-    const int width = shot.width() * height / shot.height();
+    const int width = shotSize.width() * height / shotSize.height();
     const QPoint corner(4, (pictureSize.height() - height) / 2);
-    const qreal scale = qreal(height) / shot.height();
+    const qreal shrunk = qreal(height) / shotSize.height();
 
-    QImage picture(pictureSize, QImage::Format_RGB32);
+    QImage picture = canvas(pictureSize, scale);
     picture.fill(Palette::White);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
-    p.drawImage(corner, shrink(shot, QSize(width, height)));
+    p.drawImage(corner, shrink(shot, QSize(width, height), scale));
 
     // Points of the main window, in its own pixels: a title of the side-bar, the name, the
     // equation box, the variables and the description.
@@ -91,7 +116,7 @@ QImage annotatedMainWindow()
     p.setFont(font);
     const int wordsLeft = corner.x() + width + 14;
     for (const Callout &c : callouts) {
-        const QPointF from = QPointF(corner) + QPointF(c.anchor) * scale;
+        const QPointF from = QPointF(corner) + QPointF(c.anchor) * shrunk;
         const QPointF to(wordsLeft - 4, c.wordsTop + 6);
         p.setPen(QPen(Palette::DarkRed, 1));
         p.drawLine(from, to);
@@ -104,32 +129,30 @@ QImage annotatedMainWindow()
     return picture;
 }
 
-QImage editorWithSample()
+QImage editorWithSample(qreal scale)
 {
     catalogue::Form2 editor;
     editor.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(kTitles[kShown - 1]);
     editor.findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(kEquation);
     editor.findChild<QLineEdit *>(QStringLiteral("Text6"))->setText(kDescription);
     editor.findChild<QPlainTextEdit *>(QStringLiteral("Text3"))->setPlainText(kVariables);
-    return shrink(editor.grab().toImage(), QSize(250, 183));
+    return shrink(drawnAt(editor, scale), QSize(250, 183), scale);
 }
 
-QImage closeButton()
+QImage closeButton(qreal scale)
 {
-    QImage button(59, 22, QImage::Format_RGB32);
+    QImage button = canvas(QSize(59, 22), scale);
     button.fill(Palette::LightGrey);
     QPainter p(&button);
-    const QRect r = button.rect();
-    // A raised edge: light above and to the left, shadow below and to the right.
-    p.setPen(Palette::White);
-    p.drawLine(r.topLeft(), r.topRight() - QPoint(1, 0));
-    p.drawLine(r.topLeft(), r.bottomLeft() - QPoint(0, 1));
-    p.setPen(Palette::Black);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    p.setPen(Palette::Grey);
-    p.drawLine(r.bottomLeft() + QPoint(1, -1), r.bottomRight() - QPoint(1, 1));
-    p.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() - QPoint(1, 1));
+    const QRect r(QPoint(0, 0), QSize(59, 22));
+    // A raised edge: light above and to the left, shadow below and to the right. Filled as
+    // rectangles of one point, so that each edge is as many pixels wide as a point has.
+    p.fillRect(QRectF(0, 0, 58, 1), Palette::White);
+    p.fillRect(QRectF(0, 0, 1, 21), Palette::White);
+    p.fillRect(QRectF(0, 21, 59, 1), Palette::Black);
+    p.fillRect(QRectF(58, 0, 1, 22), Palette::Black);
+    p.fillRect(QRectF(1, 20, 57, 1), Palette::Grey);
+    p.fillRect(QRectF(57, 1, 1, 20), Palette::Grey);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     p.setFont(font);

@@ -4,13 +4,15 @@
 
 // The pictures the Help and quick-start windows show, and the About window's Close button.
 // The first two are taken from the real windows filled with a sample catalogue, so they always
-// look like the program that carries them.
+// look like the program that carries them. Each is drawn at a scale, the pixels it has to a point
+// (1, 1.5 or 2), so that it is as sharp as the text beside it on a screen of that density; its
+// size is given in points.
 namespace artwork {
 
-QImage mainWindowShot();      // the main window at its own size, a sample entry shown
-QImage annotatedMainWindow(); // 400 x 214: the main window small, with its parts named
-QImage editorWithSample();    // 250 x 183: the editor filled with the sample entry
-QImage closeButton();         // 59 x 22: a small grey push button reading Close
-QImage solveWindowShot();     // the Solve window at its own size, a sample entry solved
+QImage mainWindowShot(qreal scale);      // the main window at its own size, a sample entry shown
+QImage annotatedMainWindow(qreal scale); // 400 x 214: the main window small, its parts named
+QImage editorWithSample(qreal scale);    // 250 x 183: the editor filled with the sample entry
+QImage closeButton(qreal scale);         // 59 x 22: a small grey push button reading Close
+QImage solveWindowShot();                // the Solve window at its own size, a sample entry solved
 
 } // namespace artwork

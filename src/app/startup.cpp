@@ -10,6 +10,7 @@
 #include "shell/about_window.h"
 #include "shell/artwork.h"
 #include "shell/chrome.h"
+#include "shell/focus_frames.h"
 #include "shell/handlers.h"
 #include "shell/help_window.h"
 #include "shell/quick_start.h"
@@ -65,6 +66,7 @@ int runProgram(QApplication &application)
     QGuiApplication::setDesktopFileName(QStringLiteral("vontrel"));
     QApplication::setWindowIcon(shell::Artwork::mainWindowIcon());
     shell::substituteDesignFonts();
+    shell::installFocusFrames();
     registerWindows();
 
     QTimer::singleShot(0, &application, [] { shell::orReportAndEnd([] { openFirstWindows(); }); });

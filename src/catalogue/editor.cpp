@@ -130,6 +130,7 @@ QLineEdit *oneLineBox(QWidget *parent, const BoxDesign &d)
     box->setObjectName(QString::fromLatin1(d.name));
     box->setAccessibleName(QString::fromLatin1(d.accessibleName));
     place(box, d.place);
+    box->setFont(dialogFont()); // the design leaves the boxes' font to the small dialog font
     acceptOneLineText(box);
     setVisibleEditBorder(box);
     return box;
@@ -148,6 +149,11 @@ QPlainTextEdit *example(QWidget *parent, const ExampleDesign &d)
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->document()->setDocumentMargin(0);
     setBackground(box, Palette::LightGrey);
+    // Greyed as a box that takes no typing, but dark enough to read on the light grey (4.5:1);
+    // the toolkit's own grey for such text all but vanishes there.
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::Disabled, QPalette::Text, QColor(90, 90, 90));
+    box->setPalette(colours);
     return box;
 }
 
@@ -176,6 +182,7 @@ void Form2::buildDesign()
     m_description = oneLineBox(this, kDescription);
     m_variables = new LimitedTextEdit(this, QStringLiteral("Text3"), kVariablesLimit);
     place(m_variables, kVariables);
+    m_variables->setFont(dialogFont());
     m_variables->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_variables->setTabChangesFocus(true);
     m_variables->setAccessibleName(QStringLiteral("Define variables"));

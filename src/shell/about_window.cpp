@@ -76,7 +76,7 @@ frmAbout::frmAbout()
     auto *closePicture = new ClickLabel(this, QStringLiteral("Image2"));
     place(closePicture, {6000, 3960, 885, 330});
     closePicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    closePicture->setPixmap(Artwork::picture(Artwork::CloseButtonFile));
+    showPicture(closePicture, Artwork::CloseButtonFile);
     closePicture->setToolTip(QStringLiteral("Close"));
     closePicture->setAccessibleName(QStringLiteral("Close"));
     connect(closePicture, &ClickLabel::clicked, this, &QWidget::close);

@@ -4,6 +4,7 @@
 #include <QResource>
 
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace shell::Artwork {
@@ -59,6 +60,29 @@ QIcon aboutWindowIcon()
     return *about;
 }
 
-QPixmap picture(const char *fileName) { return QPixmap(kPictures + QString::fromLatin1(fileName)); }
+QString pictureFile(const char *fileName, double scale)
+{
+    const QString name = QString::fromLatin1(fileName);
+    if (scale == 1)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return name.left(dot) + QStringLiteral("@%1x").arg(scale) + name.mid(dot);
+}
+
+double pictureScale(double devicePixelRatio)
+{
+    for (double scale : PictureScales)
+        if (scale >= devicePixelRatio - 0.01)
+            return scale;
+    return std::end(PictureScales)[-1];
+}
+
+QPixmap picture(const char *fileName, double devicePixelRatio)
+{
+    const double scale = pictureScale(devicePixelRatio);
+    QPixmap pixmap(kPictures + pictureFile(fileName, scale));
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
 
 } // namespace shell::Artwork

@@ -22,7 +22,14 @@ inline constexpr auto AnnotatedMainWindowFile = "main-window-annotated.png"; // 
 inline constexpr auto EditorFile = "editor-sample.png";                      // 250 x 183
 inline constexpr auto CloseButtonFile = "close-button.png";                  // 59 x 22
 
+// The scales each picture is drawn at: pixels to a point, for ordinary screens, screens at one and
+// a half times and at twice the density.
+inline constexpr double PictureScales[] = {1.0, 1.5, 2.0};
+
 QString iconFile(const QString &iconName, int size); // "vontrel-32.png"
+// A picture's file at a scale: "editor-sample.png", "editor-sample@1.5x.png",
+// "editor-sample@2x.png".
+QString pictureFile(const char *fileName, double scale);
 // The same picture as the window's icon carries it: its pixels as they are in memory (32-bit
 // premultiplied ARGB words in the byte order of the machine that builds the program, row by row),
 // read back from the PNG when the program is built, so that showing a window decodes no file.
@@ -32,7 +39,12 @@ QString windowIconFile(const QString &iconName, int size); // "vontrel-32.argb"
 QIcon mainWindowIcon();
 QIcon aboutWindowIcon();
 
-// The annotated main window, the editor with a sample entry and the Close button.
-QPixmap picture(const char *fileName);
+// The annotated main window, the editor with a sample entry and the Close button, drawn for a
+// screen of the given density: the smallest drawn scale that is not coarser than the screen (the
+// largest on a denser one). The pixmap carries its scale, so it covers the same points on every
+// screen.
+QPixmap picture(const char *fileName, double devicePixelRatio);
+// The scale picture() takes for a screen of the given density.
+double pictureScale(double devicePixelRatio);
 
 } // namespace shell::Artwork

@@ -3,6 +3,7 @@
 #include "shell/chrome.h"
 
 #include "shell/accessibility.h"
+#include "shell/artwork.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -384,5 +385,43 @@ QString plainTextOf(const QPlainTextEdit *box)
     text.replace(QChar::LineSeparator, u'\n');
     return text;
 }
+
+namespace {
+
+// Keeps a label's picture at the density of its screen.
+class PictureKeeper : public QObject
+{
+public:
+    PictureKeeper(QLabel *label, const char *fileName) : QObject(label), m_fileName(fileName)
+    {
+        label->installEventFilter(this);
+        update(label);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+            update(static_cast<QLabel *>(watched));
+        return false;
+    }
+
+private:
+    void update(QLabel *label)
+    {
+        const double scale = Artwork::pictureScale(label->devicePixelRatioF());
+        if (scale == m_scale)
+            return;
+        m_scale = scale;
+        label->setPixmap(Artwork::picture(m_fileName, scale));
+    }
+
+    const char *m_fileName;
+    double m_scale = 0;
+};
+
+} // namespace
+
+void showPicture(QLabel *label, const char *fileName) { new PictureKeeper(label, fileName); }
 
 } // namespace shell

@@ -131,6 +131,10 @@ void showFitted(QLabel *label, const QString &text);
 // A tooltip that shows `text` as it is, never as markup.
 QString plainToolTip(const QString &text);
 
+// Shows one of the program's pictures in a label, drawn for the density of the screen the label
+// is on, and draws it anew when the window moves to a screen of another density.
+void showPicture(QLabel *label, const char *fileName);
+
 // The dark title strip by which a borderless window is dragged. A press of any buttons records
 // where the strip was grabbed; a move with the left button alone moves the window so that the
 // grabbed point follows the pointer, first sideways, then up or down.

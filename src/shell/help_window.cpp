@@ -47,7 +47,7 @@ QLabel *image(QWidget *parent, const char *name, const char *file, const TwipsRe
     label->setObjectName(QString::fromLatin1(name));
     place(label, where);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setPixmap(Artwork::picture(file));
+    showPicture(label, file);
     return label;
 }
 

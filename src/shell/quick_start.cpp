@@ -76,7 +76,7 @@ Start::Start()
     picture->setObjectName(QStringLiteral("Image1"));
     place(picture, {2880, 720, 3750, 2745});
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setPixmap(Artwork::picture(Artwork::EditorFile));
+    showPicture(picture, Artwork::EditorFile);
     picture->setAccessibleName(QStringLiteral("The Add New dialog with a sample entry"));
 
     new LineControl(this, QStringLiteral("Line1"), {240, 3840, 6960, 3840}, Palette::DarkTeal);

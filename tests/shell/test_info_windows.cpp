@@ -166,7 +166,7 @@ private slots:
         auto *picture = child<QLabel>(shell::openWindow(window), control);
         QVERIFY(picture);
         QCOMPARE(picture->geometry(), place);
-        QCOMPARE(picture->pixmap().size(), place.size());
+        QCOMPARE(picture->pixmap().deviceIndependentSize().toSize(), place.size());
     }
 
     void iconsOfTheirOwn()

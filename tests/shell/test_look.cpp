@@ -1,12 +1,16 @@
 // The designs meeting real text and real screens: long captions cut at a word with the whole in a
 // tooltip, every designed text fitting its control, and windows placed on small screens.
 #include "catalogue/main_window.h"
+#include "catalogue/solve_window.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/quick_start.h"
 #include "shell/windows.h"
 #include "support/test_support.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,6 +56,67 @@ QString fitProblem(QPlainTextEdit *box)
     if (lines.size() * metrics.lineSpacing() > room.height())
         return QStringLiteral("%1: %2 lines do not fit").arg(box->objectName()).arg(lines.size());
     return {};
+}
+
+double luminance(QRgb c)
+{
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The controls of a window that the toolkit draws with a frame and the keyboard reaches. (The
+// main window's variables have no frame of their own: the design draws one round them.)
+QList<QWidget *> toolkitControls(QWidget *window)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        const bool drawnByToolkit =
+            qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+            qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) ||
+            qobject_cast<QAbstractItemView *>(w);
+        const auto *frame = qobject_cast<QFrame *>(w);
+        const auto *line = qobject_cast<QLineEdit *>(w);
+        const bool framed =
+            (!frame || frame->frameShape() != QFrame::NoFrame) && (!line || line->hasFrame());
+        if (drawnByToolkit && framed && w->isVisibleTo(window) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            out << w;
+    }
+    return out;
+}
+
+// How the band round a control's edge (3 pixels either side of it) changes when the control takes
+// the keyboard's focus: the number of its pixels whose colour changes at 3:1 or more.
+int strongFocusPixels(QWidget *window, QWidget *control)
+{
+    const QRect outer = QRect(control->mapTo(window, QPoint(0, 0)), control->size())
+                            .adjusted(-3, -3, 3, 3)
+                            .intersected(window->rect());
+    const QRect inner = outer.adjusted(6, 6, -6, -6);
+    window->setFocus(Qt::TabFocusReason); // no control has it
+    QApplication::processEvents();
+    const QImage before = window->grab(outer).toImage().convertToFormat(QImage::Format_RGB32);
+    control->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QImage after = window->grab(outer).toImage().convertToFormat(QImage::Format_RGB32);
+    int strong = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            if (inner.contains(outer.topLeft() + QPoint(x, y)))
+                continue; // the inside, where a text cursor may appear
+            if (contrast(before.pixel(x, y), after.pixel(x, y)) >= 3.0)
+                ++strong;
+        }
+    return strong;
 }
 
 } // namespace
@@ -157,6 +222,72 @@ private slots:
                              QStringLiteral("%1 %2: %3").arg(name, box->objectName()).arg(ratio)));
             }
         }
+    }
+
+    // A control the toolkit draws shows the keyboard's focus by a frame that stands out at 3:1 or
+    // more from what was there before, along its edge (a dotted frame: every other pixel of it).
+    void focusFramesAreVisible_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *name : {"Form1", "Form2", "Form4", "Form4w", "Solve", "Library"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void focusFramesAreVisible()
+    {
+        QFETCH(QString, window);
+        for (const char *folder : {"/Elvane", "/ElvaneVennel"})
+            QDir().mkpath(sandbox->localAppData() + QString::fromLatin1(folder));
+        QWidget *w = nullptr;
+        if (window == QLatin1String("Solve")) {
+            QWidget *main = shell::openWindow(QStringLiteral("Form1"));
+            w = catalogue::SolveWindow::openWith(main, QStringLiteral("Kinetic energy"),
+                                                 QStringLiteral("E = 0.5 m v^2"),
+                                                 QStringLiteral("E = energy: J\nm = mass: kg"));
+        } else {
+            w = shell::openWindow(window);
+        }
+        QVERIFY(w);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QList<QWidget *> controls = toolkitControls(w);
+        QVERIFY(!controls.isEmpty());
+        QStringList faint;
+        for (QWidget *control : controls) {
+            const int edge = 2 * (control->width() + control->height());
+            const int strong = strongFocusPixels(w, control);
+            if (strong < edge / 3)
+                faint << QStringLiteral("%1 (%2 of %3)")
+                             .arg(control->objectName().isEmpty()
+                                      ? QString::fromLatin1(control->metaObject()->className())
+                                      : control->objectName())
+                             .arg(strong)
+                             .arg(edge);
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
+    }
+
+    // The editor's examples are greyed, yet read at 4.5:1 or more on the light grey.
+    void examplesAreReadable()
+    {
+        QWidget *editor = shell::openWindow(QStringLiteral("Form2"));
+        QVERIFY(editor);
+        int examples = 0;
+        for (QPlainTextEdit *box : editor->findChildren<QPlainTextEdit *>()) {
+            if (box->isEnabled())
+                continue;
+            ++examples;
+            const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QRgb darkest = qRgb(255, 255, 255);
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (luminance(shown.pixel(x, y)) < luminance(darkest))
+                        darkest = shown.pixel(x, y);
+            const double ratio = contrast(darkest, shell::Palette::LightGrey.rgb());
+            QVERIFY2(ratio >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2").arg(box->objectName()).arg(ratio)));
+        }
+        QCOMPARE(examples, 2);
     }
 
     // The quick start never covers the main window's commands, on the common screens.

@@ -7,6 +7,7 @@
 #include "catalogue/main_window.h"
 #include "shell/about_window.h"
 #include "shell/controls.h"
+#include "shell/focus_frames.h"
 #include "shell/handlers.h"
 #include "shell/help_window.h"
 #include "shell/message_box.h"
@@ -42,6 +43,7 @@ Sandbox::Sandbox()
     });
     shell::setEndSeam([this](int code) { ended = code; });
     shell::setLastWindowSeam([this] { ++lastWindowClosed; });
+    shell::installFocusFrames();
     app::registerWindows();
 }
 
