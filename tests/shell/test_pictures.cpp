@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 using namespace testsupport;
 
@@ -106,6 +108,31 @@ private slots:
             QVERIFY2(drawn > 1.2 * blown,
                      qPrintable(QStringLiteral("edges %1, enlarged %2").arg(drawn).arg(blown)));
         }
+    }
+
+    // The window's icon at the sizes a title bar and a task bar ask for, on this screen: the
+    // picture drawn for that many pixels, not a smaller one enlarged.
+    void windowIcon_data()
+    {
+        QTest::addColumn<int>("points");
+        for (int points : {16, 24, 32})
+            QTest::addRow("%d", points) << points;
+    }
+    void windowIcon()
+    {
+        QFETCH(int, points);
+        const int pixels = qRound(points * screenDensity());
+        if (!std::count(std::begin(shell::Artwork::WindowIconSizes),
+                        std::end(shell::Artwork::WindowIconSizes), pixels))
+            QSKIP("no picture is drawn at this many pixels; the next larger one is reduced");
+        const QPixmap shown =
+            shell::Artwork::mainWindowIcon().pixmap(QSize(points, points), screenDensity());
+        QCOMPARE(shown.size(), QSize(pixels, pixels));
+        QImage drawn(QStringLiteral(":/vontrel/icons/") +
+                     shell::Artwork::iconFile(QStringLiteral("vontrel"), pixels));
+        drawn.setDevicePixelRatio(shown.devicePixelRatio());
+        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32),
+                 drawn.convertToFormat(QImage::Format_ARGB32));
     }
 
     // A screen between the drawn densities takes the next finer drawing, never a coarser one.
