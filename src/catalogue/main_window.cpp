@@ -86,17 +86,22 @@ void Form1::buildDesign()
     new LineControl(this, QStringLiteral("Line3"), {8160, 240, 8160, 5400}, Palette::DarkTeal);
     new LineControl(this, QStringLiteral("Line2"), {8280, 5400, 1920, 5400}, Palette::DarkTeal);
 
-    // The hidden state boxes lie below the window's bottom edge and are never seen.
-    m_text2 = new QLineEdit(QStringLiteral("0"), this);
+    // The hidden state boxes lie below the window's bottom edge and are never seen. They take
+    // the face the window shows anyway before their digits, so that no other face is prepared
+    // for them when the program starts.
+    m_text2 = new QLineEdit(this);
     m_text2->setObjectName(QStringLiteral("Text2"));
     place(m_text2, {5400, 5640, 855, 285});
-    m_box1 = new QLineEdit(QStringLiteral("1"), this);
+    m_box1 = new QLineEdit(this);
     m_box1->setObjectName(QStringLiteral("box1"));
     place(m_box1, {7200, 5640, 735, 285});
     for (QLineEdit *hidden : {m_text2, m_box1}) {
+        hidden->setFont(dialogFont());
         hidden->setFocusPolicy(Qt::NoFocus);
         hidden->hide();
     }
+    m_text2->setText(QStringLiteral("0"));
+    m_box1->setText(QStringLiteral("1"));
 
     // Tab goes side-bar, the commands from left to right, the equation, the variables.
     QWidget *previous = m_sideBar;

@@ -63,6 +63,20 @@ void ClickLabel::paintEvent(QPaintEvent *event)
     p.drawRect(rect().adjusted(1, 1, -2, -2));
 }
 
+bool ClickLabel::event(QEvent *event)
+{
+    if (event->type() != QEvent::Polish)
+        return QLabel::event(event);
+    // A label that takes the focus would be given an editor's text machinery when it is first
+    // polished, as if its text could be selected; this one's text is only shown, and is drawn as
+    // any label's is.
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::NoFocus);
+    const bool handled = QLabel::event(event);
+    setFocusPolicy(policy);
+    return handled;
+}
+
 void ClickLabel::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;

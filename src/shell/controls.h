@@ -57,6 +57,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
     // Whether the focus frame is drawn now.
     virtual bool showsFocusFrame() const { return hasFocus(); }
 
