@@ -62,7 +62,7 @@ QIcon aboutWindowIcon()
 
 QString pictureFile(const char *fileName, double scale)
 {
-    const QString name = QString::fromLatin1(fileName);
+    QString name = QString::fromLatin1(fileName);
     if (scale == 1)
         return name;
     const qsizetype dot = name.lastIndexOf(u'.');

@@ -163,4 +163,19 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+bool useDesktopScreen(const QTemporaryDir &folder, double devicePixelRatio)
+{
+    const QString config = folder.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    const QByteArray screen =
+        R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,
+            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": )" +
+        QByteArray::number(devicePixelRatio) + "}]}";
+    if (!file.open(QIODevice::WriteOnly) || file.write(screen) != screen.size())
+        return false;
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    return true;
+}
+
 } // namespace testsupport

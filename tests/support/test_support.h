@@ -75,6 +75,10 @@ void moveOver(QWidget *w, QPoint pos = {2, 2});
 // Lets closed windows be discarded.
 void settle();
 
+// Before the application is made: the offscreen platform shows one desktop-sized screen (1920 x
+// 1080) of the given density, described in a file in `folder`.
+bool useDesktopScreen(const QTemporaryDir &folder, double devicePixelRatio = 1);
+
 // The object names of the controls the Tab key visits from `first` on, once round.
 QStringList tabChain(QWidget *first);
 
