@@ -133,8 +133,8 @@ private slots:
     void everyDesignedTextFits_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *w :
-             {"Form1", "Form2", "Form3", "Form4", "Form4w", "Help1", "frmAbout", "Start"})
+        for (const char *w : {"Form1", "Form2", "Form3", "Form4", "Form4w", "Help1", "frmAbout",
+                              "Start", "Solve", "Library"})
             QTest::newRow(w) << w;
     }
     void everyDesignedTextFits()
@@ -152,6 +152,11 @@ private slots:
             click(shell::findWindow(QStringLiteral("Form1")), "deleteme");
             settle();
             w = shell::findWindow(window);
+        } else if (window == QLatin1String("Solve")) {
+            QWidget *main = shell::openWindow(QStringLiteral("Form1"));
+            w = catalogue::SolveWindow::openWith(
+                main, QStringLiteral("Kinetic energy"), QStringLiteral("E = 0.5 m v^2"),
+                QStringLiteral("E = energy: J\nm = mass: kg\nv = speed: m/s"));
         } else {
             w = shell::openWindow(window);
         }
