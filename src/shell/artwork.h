@@ -9,11 +9,12 @@
 namespace shell::Artwork {
 
 // The sizes each icon is drawn at, beside its scalable form.
-inline constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
-// The sizes a window's icon carries: the small ones. The window system converts every size it is
-// given when the window first shows; the large ones serve the menu entry, which takes them from
-// the installed icon theme.
-inline constexpr int WindowIconSizes[] = {16, 22, 24, 32, 48, 64};
+inline constexpr int IconSizes[] = {16, 22, 24, 32, 36, 48, 64, 128, 256};
+// The sizes a window's icon carries: the small ones, for a title bar and a task bar at one, one
+// and a half and twice the density (16, 24 and 32 points). The window system converts every size
+// it is given when the window first shows; the large ones serve the menu entry, which takes them
+// from the installed icon theme.
+inline constexpr int WindowIconSizes[] = {16, 22, 24, 32, 36, 48, 64};
 
 // File names inside the resources, also used by the drawing tool and the installation.
 inline constexpr auto MainIconName = "vontrel";

@@ -122,9 +122,8 @@ private slots:
     {
         QFETCH(int, points);
         const int pixels = qRound(points * screenDensity());
-        if (!std::count(std::begin(shell::Artwork::WindowIconSizes),
-                        std::end(shell::Artwork::WindowIconSizes), pixels))
-            QSKIP("no picture is drawn at this many pixels; the next larger one is reduced");
+        QVERIFY(std::count(std::begin(shell::Artwork::WindowIconSizes),
+                           std::end(shell::Artwork::WindowIconSizes), pixels));
         const QPixmap shown =
             shell::Artwork::mainWindowIcon().pixmap(QSize(points, points), screenDensity());
         QCOMPARE(shown.size(), QSize(pixels, pixels));
