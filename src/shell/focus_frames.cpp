@@ -39,6 +39,8 @@ QColor focusColour(const QPalette &palette)
 class FocusFrameStyle : public QProxyStyle
 {
 public:
+    using QProxyStyle::QProxyStyle;
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override
     {
@@ -114,7 +116,8 @@ void installFocusFrames()
 {
     if (dynamic_cast<FocusFrameStyle *>(QApplication::style()))
         return;
-    QApplication::setStyle(new FocusFrameStyle);
+    // Over the style the program would draw with anyway: the desktop's, or the one the user chose.
+    QApplication::setStyle(new FocusFrameStyle(QApplication::style()));
 }
 
 } // namespace shell
