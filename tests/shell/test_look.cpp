@@ -206,22 +206,13 @@ private slots:
     // stands out from the light grey at 3:1 or more.
     void editBordersAreVisibleOnLightGrey()
     {
-        const auto luminance = [](const QColor &c) {
-            const auto channel = [](double v) {
-                v /= 255.0;
-                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-            };
-            return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) +
-                   0.0722 * channel(c.blue());
-        };
-        const double grey = luminance(shell::Palette::LightGrey);
         QDir().mkpath(sandbox->localAppData() + "/Elvane");
         for (const char *name : {"Form2", "Form4"}) {
             QWidget *w = shell::openWindow(QString::fromLatin1(name));
             QVERIFY(w);
             for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
                 const QColor border = box->palette().color(QPalette::Window).darker(140);
-                const double ratio = (grey + 0.05) / (luminance(border) + 0.05);
+                const double ratio = contrast(shell::Palette::LightGrey.rgb(), border.rgb());
                 QVERIFY2(ratio >= 3.0,
                          qPrintable(
                              QStringLiteral("%1 %2: %3").arg(name, box->objectName()).arg(ratio)));
