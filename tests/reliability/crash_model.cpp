@@ -46,7 +46,11 @@ Op nextOp(std::mt19937_64 &rng, int count, int round, int serial)
     // Names are unique over the whole run, so a record in the wrong place is always seen. Some
     // texts are longer than their fields and are cut when stored.
     op.name = QStringLiteral("R%1-%2 %3").arg(round).arg(serial).arg(text(rng, 0, 50));
+    // An equation the user can edit: all spaces would be stored blank, and Edit refuses a blank
+    // equation with its message.
     op.equation = text(rng, 1, 60);
+    if (op.equation.trimmed().isEmpty())
+        op.equation[0] = QLatin1Char('=');
     op.variables = text(rng, 0, 30) + (uniform(rng, 0, 1) ? QStringLiteral("\n") : QString()) +
                    text(rng, 0, 30);
     op.description = text(rng, 0, 40);

@@ -5,6 +5,7 @@
 // VONTREL_CRASH_SECONDS (default 5) sets how long the test kills; VONTREL_CRASH_KILLS, when set,
 // runs that many kills instead.
 #include "crash_model.h"
+#include "storage/equation_record.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <cstring>
 #include <random>
 
 using namespace crashmodel;
@@ -124,6 +126,32 @@ class TestCrashSafety : public QObject
 private slots:
     void init() { sandbox = std::make_unique<testsupport::Sandbox>(); }
     void cleanup() { sandbox.reset(); }
+
+    // The child can only carry out what the windows allow: Edit refuses an entry whose stored
+    // equation shows empty ("Choose an equation to edit"), as a blank equation does once its
+    // spaces are trimmed. A drawn operation the windows refuse would fail the child by chance.
+    void everyDrawnOperationIsOneTheWindowsCarryOut()
+    {
+        for (quint64 seed = 1; seed <= 50; ++seed) {
+            std::mt19937_64 rng(seed);
+            Catalogue catalogue;
+            for (int serial = 0; serial < 2000; ++serial) {
+                const Op op = nextOp(rng, static_cast<int>(catalogue.size()), 0, serial);
+                const Catalogue after = catalogueAfter(catalogue, op);
+                for (const QByteArray &bytes : after) {
+                    storage::EquationRecord record;
+                    QCOMPARE(bytes.size(), qsizetype(sizeof record));
+                    std::memcpy(&record, bytes.constData(), sizeof record);
+                    QVERIFY2(!record.shownEquation().isEmpty(),
+                             qPrintable(QStringLiteral("seed %1, operation %2 stores an equation "
+                                                       "that shows empty")
+                                            .arg(seed)
+                                            .arg(serial)));
+                }
+                catalogue = after;
+            }
+        }
+    }
 
     void killsNeverLoseOrTearARecord()
     {
