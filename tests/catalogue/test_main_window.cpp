@@ -116,6 +116,25 @@ private slots:
         QCOMPARE(w->shownName(), QStringLiteral("Changed"));
     }
 
+    // A second click soon after the first reaches a title as a double click: it selects all the
+    // same, on the title it lands on, and Edit then opens that entry.
+    void quickSecondClickSelectsAsAClickDoes()
+    {
+        sandbox->writeCatalogue(numberedRows(3));
+        Form1 *w = openMain();
+        auto *first = w->titleLabel(1);
+        auto *second = w->titleLabel(2);
+        QTest::mouseClick(first, Qt::LeftButton);
+        QTest::mouseDClick(second, Qt::LeftButton);
+        QTest::mouseRelease(second, Qt::LeftButton);
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("2"));
+        QTest::mouseDClick(first, Qt::LeftButton);
+        QTest::mouseRelease(first, Qt::LeftButton);
+        QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("1"));
+        QCOMPARE(w->shownName(), numberedRows(3)[0].name);
+        QVERIFY(sandbox->messages.isEmpty());
+    }
+
     void clickOnEmptySlotSelectsIt()
     {
         sandbox->writeCatalogue(numberedRows(3));
