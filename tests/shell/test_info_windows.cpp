@@ -188,7 +188,8 @@ private slots:
         QTest::addColumn<int>("size");
         for (const char *name : {shell::Artwork::MainIconName, shell::Artwork::AboutIconName})
             for (int size : shell::Artwork::WindowIconSizes)
-                QTest::addRow("%s %d", name, size) << QString::fromLatin1(name) << size;
+                QTest::newRow(QByteArray(name).append(' ').append(QByteArray::number(size)))
+                    << QString::fromLatin1(name) << size;
     }
     void windowIconsAreTheDrawnPictures()
     {
