@@ -119,13 +119,14 @@ const VariableRow &Solver::row(const QString &name) const
     throw SolveError(QStringLiteral("the equation has no variable %1").arg(name));
 }
 
-QHash<QString, Quantity> Solver::readValues(const SolveRequest &request, const QString &skip) const
+QHash<QString, Quantity> Solver::readValues(const SolveRequest &request, const QString &skip,
+                                            bool checked) const
 {
     QHash<QString, Quantity> known;
     for (const VariableRow &r : m_rows) {
         const QString text = request.values.value(r.name).trimmed();
         if (r.name != skip && !text.isEmpty())
-            known.insert(r.name, readRowValue(r, text, m_units, unitsChecked()));
+            known.insert(r.name, readRowValue(r, text, m_units, checked));
     }
     return known;
 }
@@ -152,12 +153,13 @@ QString Solver::pickTarget(const SolveRequest &request) const
     return target;
 }
 
-SearchHint Solver::readHint(const SolveRequest &request, const VariableRow &target) const
+SearchHint Solver::readHint(const SolveRequest &request, const VariableRow &target,
+                            bool checked) const
 {
     const auto bound = [&](const QString &text) -> std::optional<double> {
         if (text.trimmed().isEmpty())
             return std::nullopt;
-        return readRowValue(target, text, m_units, unitsChecked()).si;
+        return readRowValue(target, text, m_units, checked).si;
     };
     SearchHint hint;
     hint.low = bound(request.low);
@@ -171,14 +173,14 @@ SearchHint Solver::readHint(const SolveRequest &request, const VariableRow &targ
 // A value left in the solved row's box is no known value: with no guess given, it orders the
 // solutions (nearest first); else it is not used. Either way a note says so.
 std::optional<double> Solver::boxGuess(const SolveRequest &request, const VariableRow &target,
-                                       QStringList &notes) const
+                                       bool checked, QStringList &notes) const
 {
     const QString text = request.values.value(target.name).trimmed();
     if (text.isEmpty())
         return std::nullopt;
     if (request.guess.trimmed().isEmpty()) {
         try {
-            const double guess = readRowValue(target, text, m_units, unitsChecked()).si;
+            const double guess = readRowValue(target, text, m_units, checked).si;
             notes << QStringLiteral("the value in %1's box was used only as a first guess: the "
                                     "nearest solution is listed first")
                          .arg(target.name);
@@ -191,18 +193,51 @@ std::optional<double> Solver::boxGuess(const SolveRequest &request, const Variab
     return std::nullopt;
 }
 
+// Where the definitions leave the check to the values (two rows or more without a unit), it is
+// made here, before any search: a mismatch with no unit typed in those rows is the definitions'
+// fault, and the numbers are then taken as typed; with one typed, it is the values'.
+QString Solver::uncheckedNote(const QString &target, const QHash<QString, Quantity> &known) const
+{
+    if (!unitsChecked())
+        return m_unitsNote;
+    const bool unitTypedInOpenRow = std::any_of(m_rows.cbegin(), m_rows.cend(), [&](const auto &r) {
+        return !rowHasKind(r) && !known.value(r.name).unit.text.isEmpty();
+    });
+    const int unknown = static_cast<int>(m_equation.variables().indexOf(target));
+    std::optional<Dimension> dimension;
+    try {
+        dimension = checkDimensions(m_equation, checkedValues(known), unknown);
+    } catch (const UnitMismatch &e) {
+        if (unitTypedInOpenRow)
+            throw;
+        return withoutUnitsNote(e.message());
+    }
+    // The solved row's own unit counts as much as the others'.
+    const VariableRow &r = row(target);
+    const Dimension kind = r.unit ? r.unit->dimension : Dimension();
+    if (rowHasKind(r) && dimension && !(kind == *dimension) && !unitTypedInOpenRow)
+        return withoutUnitsNote(
+            QStringLiteral("%1 is %2 but the equation makes it %3")
+                .arg(target, kind.kindPhrase(r.unitText), dimension->kindPhrase(QString())));
+    return QString();
+}
+
 Solution Solver::solve(const SolveRequest &request, const SearchLimits &limits) const
 {
     if (!m_equation.hasEquals())
-        return evaluate(readValues(request, QString()));
+        return evaluate(readValues(request, QString(), true));
     const QString target = pickTarget(request);
     const VariableRow &targetRow = row(target);
-    const QHash<QString, Quantity> known = readValues(request, target);
-    const SearchHint hint = readHint(request, targetRow);
+    QHash<QString, Quantity> known = readValues(request, target, unitsChecked());
+    const QString note = uncheckedNote(target, known);
+    const bool checked = note.isEmpty();
+    if (!checked && unitsChecked())
+        known = readValues(request, target, false);
+    const SearchHint hint = readHint(request, targetRow, checked);
     QStringList notes;
-    const std::optional<double> guess = boxGuess(request, targetRow, notes);
+    const std::optional<double> guess = boxGuess(request, targetRow, checked, notes);
 
-    Solution solution = solveFor(target, known, hint, limits);
+    Solution solution = solveKnown(target, known, hint, limits, note);
     if (guess) {
         std::stable_sort(solution.values.begin(), solution.values.end(),
                          [&](const Quantity &a, const Quantity &b) {
@@ -235,6 +270,13 @@ std::vector<CheckedVariable> Solver::checkedValues(const QHash<QString, Quantity
 Solution Solver::solveFor(const QString &variable, const QHash<QString, Quantity> &known,
                           const SearchHint &siHint, const SearchLimits &limits) const
 {
+    return solveKnown(variable, known, siHint, limits, m_unitsNote);
+}
+
+Solution Solver::solveKnown(const QString &variable, const QHash<QString, Quantity> &known,
+                            const SearchHint &siHint, const SearchLimits &limits,
+                            const QString &uncheckedNote) const
+{
     const int unknown = static_cast<int>(m_equation.variables().indexOf(variable));
     if (unknown < 0)
         throw SolveError(QStringLiteral("the equation has no variable %1").arg(variable));
@@ -244,14 +286,14 @@ Solution Solver::solveFor(const QString &variable, const QHash<QString, Quantity
                 QStringLiteral("more than one value is missing (%1, %2): give all but one")
                     .arg(variable, name));
     std::optional<Dimension> dimension;
-    if (unitsChecked())
+    if (uncheckedNote.isEmpty())
         dimension = checkDimensions(m_equation, checkedValues(known), unknown);
 
     std::vector<double> values = siValues(known, unknown);
     Solution solution;
     solution.variable = variable;
     const std::vector<double> roots = findRoots(unknown, values, siHint, limits, solution);
-    showRoots(solution, roots, dimension);
+    showRoots(solution, roots, dimension, uncheckedNote);
     return solution;
 }
 
@@ -334,24 +376,33 @@ void Solver::failWithoutRoots(std::vector<double> &values, int unknown, const Se
 // The roots in the solved row's unit when it fits what the equation makes of it, else in
 // coherent SI; with units not checked, in the row's unit as a label.
 void Solver::showRoots(Solution &solution, const std::vector<double> &roots,
-                       const std::optional<Dimension> &dimension) const
+                       const std::optional<Dimension> &dimension,
+                       const QString &uncheckedNote) const
 {
+    const bool checked = uncheckedNote.isEmpty();
     const VariableRow &r = row(solution.variable);
     const std::optional<Unit> defined = rowUnit(r);
     Unit unit;
-    if (!unitsChecked()) {
+    if (!checked) {
         unit.text = r.unitText;
         solution.unitsChecked = false;
-        solution.notes << m_unitsNote;
+        solution.notes << uncheckedNote;
     } else if (defined && (!dimension || defined->dimension == *dimension)) {
         unit = *defined;
     } else {
         unit = m_units.siUnit(dimension.value_or(Dimension()));
         solution.definedUnitUnfit = r.unit.has_value();
+        if (solution.definedUnitUnfit)
+            solution.notes << QStringLiteral("%1 is shown in %2: the unit of its definition (%3) "
+                                             "does not fit")
+                                  .arg(r.name,
+                                       unit.text.isEmpty() ? QStringLiteral("plain numbers")
+                                                           : unit.text,
+                                       r.unitText);
     }
     for (double x : roots)
         solution.values.append(Quantity{x, unit});
-    if (unitsChecked() && (r.unit || r.unitText.isEmpty())) {
+    if (checked && (r.unit || r.unitText.isEmpty())) {
         solution.unitChoices = m_units.unitsOfKind(unit.dimension);
         // A frequency is not offered in rpm, nor an angular speed in Hz; a difference never
         // takes a zero point.

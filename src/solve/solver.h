@@ -57,7 +57,8 @@ struct Solution
 // against the definitions' units. A bare number is in its row's unit and a typed unit must be of
 // the row's kind. Where the definitions' units do not fit the equation, unitsNote() names the
 // mismatch and every solve takes the numbers as typed, each in its row's unit, marked "units not
-// checked".
+// checked". Where two rows or more have no unit, the values typed into them settle the check,
+// still before any search.
 class Solver
 {
 public:
@@ -87,10 +88,16 @@ private:
     void checkDefinitions();
     const VariableRow &row(const QString &name) const;
     QString pickTarget(const SolveRequest &request) const;
-    QHash<QString, Quantity> readValues(const SolveRequest &request, const QString &skip) const;
-    SearchHint readHint(const SolveRequest &request, const VariableRow &target) const;
+    QHash<QString, Quantity> readValues(const SolveRequest &request, const QString &skip,
+                                        bool checked) const;
+    SearchHint readHint(const SolveRequest &request, const VariableRow &target, bool checked) const;
     std::optional<double> boxGuess(const SolveRequest &request, const VariableRow &target,
-                                   QStringList &notes) const;
+                                   bool checked, QStringList &notes) const;
+    QString uncheckedNote(const QString &target, const QHash<QString, Quantity> &known) const;
+    // With a note, units are not checked: it says why.
+    Solution solveKnown(const QString &variable, const QHash<QString, Quantity> &known,
+                        const SearchHint &siHint, const SearchLimits &limits,
+                        const QString &uncheckedNote) const;
     std::vector<CheckedVariable> checkedValues(const QHash<QString, Quantity> &known) const;
     std::vector<double> siValues(const QHash<QString, Quantity> &known, int unknown) const;
     std::vector<double> findRoots(int unknown, std::vector<double> &values,
@@ -100,7 +107,7 @@ private:
                                        const SearchHint &siHint, bool anyFinite,
                                        bool stopped) const;
     void showRoots(Solution &solution, const std::vector<double> &roots,
-                   const std::optional<Dimension> &dimension) const;
+                   const std::optional<Dimension> &dimension, const QString &uncheckedNote) const;
 
     const Units &m_units;
     QList<Definition> m_definitions;

@@ -24,7 +24,7 @@ constexpr UnitSpelling Spellings[] = {
     {"e", "1.602176634e-19 C", ElementaryCharge},
     {"u", "1.66053906892e-27 kg", AtomicMassUnit},
     {"Da", "1.66053906892e-27 kg", AtomicMassUnit},
-    {"amu", "1.66053906892e-27 kg", AtomicMassUnit},
+    {"amu", "1.66053906892e-27 kg", AtomicMassUnit, K::Name},
     {"dalton", "1.66053906892e-27 kg", AtomicMassUnit, K::Name},
     {"unified_atomic_mass_unit", "1.66053906892e-27 kg", AtomicMassUnit, K::Name},
     {"atomic_mass_unit", "1.66053906892e-27 kg", AtomicMassUnit, K::Name},

@@ -174,6 +174,14 @@ void addSpellings(ut_system *system)
         if (s.kind == SpellingKind::Symbol) {
             ut_unmap_symbol_to_unit(system, s.spelling, UT_UTF8);
             ut_map_symbol_to_unit(s.spelling, UT_UTF8, meant);
+            // A name of the same spelling, in any case, is found first ("gal", the galileo).
+            if (ut_unit *named = ut_get_unit_by_name(system, s.spelling)) {
+                if (ut_compare(named, meant) != 0) {
+                    ut_unmap_name_to_unit(system, s.spelling, UT_UTF8);
+                    ut_map_name_to_unit(s.spelling, UT_UTF8, meant);
+                }
+                ut_free(named);
+            }
         } else {
             const std::string plural = std::string(s.spelling) + 's';
             for (const char *name : {s.spelling, plural.c_str()}) {
