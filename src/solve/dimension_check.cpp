@@ -23,8 +23,8 @@ struct Item
 class Checker
 {
 public:
-    Checker(std::span<const CheckedVariable> variables, int unknown)
-        : m_variables(variables), m_unknown(unknown),
+    Checker(std::span<const CheckedVariable> variables, int unknown, unsigned branch)
+        : m_variables(variables), m_unknown(unknown), m_branch(branch),
           m_valuesKnown(std::all_of(variables.begin(), variables.end(),
                                     [](const CheckedVariable &v) { return v.valueKnown; }))
     {
@@ -86,8 +86,11 @@ private:
             stack.push_back(variable(s.index));
             return;
         case Op::Negate:
-        case Op::SignPlusMinus:
             stack.back().value = -stack.back().value;
+            return;
+        case Op::SignPlusMinus:
+            if (minus(s))
+                stack.back().value = -stack.back().value;
             return;
         case Op::PowerConstant:
         case Op::Scale:
@@ -99,7 +102,7 @@ private:
         }
         const Item b = stack.back();
         stack.pop_back();
-        stack.back() = applyBinary(s.op, stack.back(), b);
+        stack.back() = applyBinary(s, stack.back(), b);
     }
 
     Item variable(int index) const
@@ -128,9 +131,13 @@ private:
         a.unitText.clear();
     }
 
-    Item applyBinary(Step::Op op, const Item &a, const Item &b)
+    // Whether this reading takes the − of a "±".
+    bool minus(const Step &s) const { return ((m_branch >> s.index) & 1U) != 0; }
+
+    Item applyBinary(const Step &step, const Item &a, const Item &b)
     {
         using Op = Step::Op;
+        const Op op = step.op;
         const bool known = a.known && b.known;
         switch (op) {
         case Op::Add:
@@ -139,7 +146,9 @@ private:
             if (!agree(a, b))
                 throw UnitMismatch(
                     QStringLiteral("%1 cannot be added to %2").arg(phrase(a), phrase(b)));
-            const double value = op == Op::Subtract ? a.value - b.value : a.value + b.value;
+            const double value = op == Op::Subtract || (op == Op::PlusMinus && minus(step))
+                                     ? a.value - b.value
+                                     : a.value + b.value;
             if (a.zero) // 0 + v is of v's kind
                 return Item{b.base, b.power, known, value, QString(), b.zero};
             return Item{a.base, a.power, known, value, QString()};
@@ -177,22 +186,46 @@ private:
 
     std::span<const CheckedVariable> m_variables;
     int m_unknown;
+    unsigned m_branch; // the reading of the "±" signs, as Program::run takes it
     bool m_valuesKnown;
     std::optional<Dimension> m_unknownDimension;
 };
 
 } // namespace
 
-std::optional<Dimension> checkDimensions(const Equation &equation,
-                                         std::span<const CheckedVariable> variables, int unknown)
+namespace {
+
+std::optional<Dimension> checkBranch(const Equation &equation,
+                                     std::span<const CheckedVariable> variables, int unknown,
+                                     unsigned branch)
 {
-    Checker checker(variables, unknown);
+    Checker checker(variables, unknown, branch);
     const Item left = checker.run(equation.left());
     if (!equation.hasEquals())
         return checker.dimensionOf(left);
     const Item right = checker.run(equation.right());
     checker.requireSides(left, right);
     return checker.unknownDimension();
+}
+
+} // namespace
+
+// Each reading of the "±" signs is checked: inside a power, the two can give different kinds.
+std::optional<Dimension> checkDimensions(const Equation &equation,
+                                         std::span<const CheckedVariable> variables, int unknown)
+{
+    const std::optional<Dimension> first = checkBranch(equation, variables, unknown, 0);
+    for (unsigned branch = 1; branch < equation.branchCount(); ++branch) {
+        const std::optional<Dimension> other = checkBranch(equation, variables, unknown, branch);
+        if (first.has_value() != other.has_value() || (first && !(*first == *other)))
+            throw UnitMismatch(
+                QStringLiteral("the signs of '±' give %1 different kinds: %2 or %3")
+                    .arg(unknown < 0 ? QStringLiteral("the value")
+                                     : equation.variables().at(unknown),
+                         first ? first->kindPhrase(QString()) : QStringLiteral("any"),
+                         other ? other->kindPhrase(QString()) : QStringLiteral("any")));
+    }
+    return first;
 }
 
 } // namespace solve

@@ -955,6 +955,12 @@ private slots:
         QTest::newRow("an unfinished exponent with a sign")
             << "V = I R" << none << QStringList{"I=3e+", "R=2 ohm"} << none
             << "I: '3e+' is not a number";
+        QTest::newRow("± inside a power, a factor")
+            << "V = k L^(2 ± 1)" << none << QStringList{"k=1", "L=2 m", "V=8 m^3"} << "k"
+            << "the signs of '±' give k different kinds: a plain number or an area in m²";
+        QTest::newRow("± inside a power, sides")
+            << "V = L^(2 ± 1)" << none << QStringList{"L=2 m", "V=8 m^3"} << "L"
+            << "the signs of '±' give L different kinds: a length in m or a volume in m³";
         QTest::newRow("unnamed kind")
             << "y = a + b" << none << QStringList{"a=2 kg m^4", "b=1 s"} << none
             << "a quantity in kg m^4 cannot be added to a time in s";
