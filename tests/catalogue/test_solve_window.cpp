@@ -155,7 +155,7 @@ private slots:
         QTest::newRow("two values missing") << 1 << QStringList{"9", "", ""};
         QTest::newRow("no real solution") << 1 << QStringList{"-9 J", "2 kg", ""};
         QTest::newRow("a unit not known") << 1 << QStringList{"", "2 blorps", "3"};
-        QTest::newRow("not a number") << 2 << QStringList{"", "1,5", "2"};
+        QTest::newRow("not a number") << 2 << QStringList{"", "1,5,0", "2"};
         QTest::newRow("an equation that cannot be read") << 3 << QStringList{"2"};
     }
     void messagesInsteadOfAnswers()

@@ -65,6 +65,9 @@ class TestSolve : public QObject
     Q_OBJECT
 
 private slots:
+    // The messages below are those of a decimal point, whatever the environment says.
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+
     // Real equations as people type them, with a consistent set of values worked out by hand:
     // each variable in turn is left empty and must come back.
     void solvesEachVariableInTurn_data()
