@@ -10,17 +10,42 @@ VONTREL_PACKAGES=(
     xvfb dbus at-spi2-core python3-pyatspi
     # Solve: units (UDUNITS-2, with its database) and root finding (Boost.Math, header-only)
     libudunits2-dev libboost-dev
+    # Solve's test under a decimal comma: the German and French locales (made below)
+    locales
 )
+
+# Locales the tests run under, generated when missing.
+VONTREL_LOCALES=(de_DE.UTF-8 fr_FR.UTF-8)
+
+make_missing_locales() {
+    local missing=()
+    for l in "${VONTREL_LOCALES[@]}"; do
+        locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}" || missing+=("$l")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Generating locales: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    for l in "${missing[@]}"; do
+        "${sudo[@]}" sed -i "s/^# *\(${l} UTF-8\)/\1/" /etc/locale.gen
+        grep -q "^${l} UTF-8" /etc/locale.gen || echo "${l} UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    done
+    "${sudo[@]}" locale-gen >/dev/null
+}
 
 install_missing_packages() {
     local missing=()
     for p in "${VONTREL_PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ ${#missing[@]} -eq 0 ]; then
+        make_missing_locales
+        return 0
+    fi
     echo "Installing: ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    make_missing_locales
 }

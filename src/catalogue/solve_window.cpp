@@ -219,6 +219,9 @@ void SolveWindow::showEquation(const QString &name, const QString &equation,
         showMessage(e.message());
     }
     showRows();
+    // Definitions whose units do not fit the equation: said before any solve.
+    if (m_solver && !m_solver->unitsChecked())
+        showMessage(m_solver->unitsNote());
 }
 
 void SolveWindow::showRows()
@@ -324,9 +327,14 @@ void SolveWindow::showSolution()
     for (int i = 0; i < m_solution->unitChoices.size(); ++i)
         if (m_solution->unitChoices.at(i).text == shownUnit)
             m_unit->setCurrentIndex(i);
-    // The whole answer as one line of text, for the eye and for a screen reader.
-    m_message->setText(m_solution->text());
-    setTextColour(m_message, Palette::Black);
+    // The whole answer as one line of text, for the eye and for a screen reader, with what the
+    // user should know beside it (units not checked, a search cut short).
+    QString line = m_solution->text();
+    if (!m_solution->notes.isEmpty())
+        line += QStringLiteral("; ") + m_solution->notes.join(QStringLiteral("; "));
+    m_message->setText(line);
+    m_message->setAccessibleDescription(line);
+    setTextColour(m_message, m_solution->unitsChecked ? Palette::Black : Palette::DarkRed);
 }
 
 void SolveWindow::showMessage(const QString &message)

@@ -147,6 +147,17 @@ QString Dimension::kindName() const
     return k ? QLatin1String(k->name) : QString();
 }
 
+QString Dimension::kindWithArticle() const
+{
+    if (isPlainNumber())
+        return QStringLiteral("a plain number");
+    const Kind *k = kindOf(m_powers);
+    if (!k)
+        return QString();
+    const QString article = QLatin1String(k->article);
+    return (article.isEmpty() ? QString() : article + QLatin1Char(' ')) + QLatin1String(k->name);
+}
+
 QString Dimension::kindPhrase(const QString &unitText) const
 {
     if (isPlainNumber())

@@ -31,6 +31,9 @@ public:
     QString siText() const;
     // What kind of quantity this is, for messages: "speed", "mass"; "" when it has no name.
     QString kindName() const;
+    // The kind after "is" in a sentence: "a resistance", "mass", "a plain number"; "" when it has
+    // no name.
+    QString kindWithArticle() const;
     // The kind as it follows "to" in a sentence: "a speed", "mass", "a quantity in kg·m^4".
     QString kindPhrase(const QString &unitText) const;
 

@@ -1,5 +1,6 @@
 #include "solve/dimension_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,8 +23,10 @@ struct Item
 class Checker
 {
 public:
-    Checker(std::span<const CheckedVariable> variables, int unknown)
-        : m_variables(variables), m_unknown(unknown)
+    Checker(std::span<const CheckedVariable> variables, int unknown, unsigned branch)
+        : m_variables(variables), m_unknown(unknown), m_branch(branch),
+          m_valuesKnown(std::all_of(variables.begin(), variables.end(),
+                                    [](const CheckedVariable &v) { return v.valueKnown; }))
     {
     }
 
@@ -79,100 +82,150 @@ private:
         case Op::Number:
             stack.push_back(Item{Dimension(), 0, true, s.value, QString(), s.value == 0});
             return;
-        case Op::Variable: {
-            const auto &v = m_variables[static_cast<std::size_t>(s.index)];
-            if (s.index == m_unknown)
-                stack.push_back(Item{Dimension(), 1, false, 0, QString()});
-            else
-                stack.push_back(Item{v.dimension, 0, true, v.value, v.unitText});
+        case Op::Variable:
+            stack.push_back(variable(s.index));
             return;
-        }
+        case Op::Negate:
+            stack.back().value = -stack.back().value;
+            return;
+        case Op::SignPlusMinus:
+            if (minus(s))
+                stack.back().value = -stack.back().value;
+            return;
+        case Op::PowerConstant:
+        case Op::Scale:
+        case Op::Call:
+            applyUnary(s, stack.back());
+            return;
         default:
             break;
         }
-        if (s.op == Op::Negate || s.op == Op::SignPlusMinus) {
-            stack.back().value = -stack.back().value;
-            return;
-        }
-        if (s.op == Op::PowerConstant || s.op == Op::Scale || s.op == Op::Call) {
-            Item &a = stack.back();
-            if (s.op == Op::PowerConstant) {
-                a.base = a.base.pow(s.value);
-                a.power *= s.value;
-                a.value = std::pow(a.value, s.value);
-            } else if (s.op == Op::Scale) {
-                requirePlain(a, QStringLiteral("°"));
-                a = Item{Dimension(), 0, a.known, a.value * s.value, QString()};
-            } else if (s.function == Function::Sqrt) {
-                a = Item{a.base.pow(0.5), a.power / 2, a.known, std::sqrt(a.value), QString()};
-            } else if (s.function != Function::Abs) {
-                requirePlain(a, functionName(s.function));
-                a = Item{Dimension(), 0, a.known, applyFunction(s.function, a.value), QString()};
-            }
-            a.unitText.clear();
-            return;
-        }
-
         const Item b = stack.back();
         stack.pop_back();
-        Item &a = stack.back();
-        Item r{a.base, a.power, a.known && b.known, 0, QString()};
-        switch (s.op) {
+        stack.back() = applyBinary(s, stack.back(), b);
+    }
+
+    Item variable(int index) const
+    {
+        const auto &v = m_variables[static_cast<std::size_t>(index)];
+        if (index == m_unknown)
+            return Item{Dimension(), 1, false, 0, QString()};
+        return Item{v.dimension, 0, v.valueKnown, v.value, v.unitText};
+    }
+
+    void applyUnary(const Step &s, Item &a)
+    {
+        if (s.op == Step::Op::PowerConstant) {
+            a.base = a.base.pow(s.value);
+            a.power *= s.value;
+            a.value = std::pow(a.value, s.value);
+        } else if (s.op == Step::Op::Scale) {
+            requirePlain(a, QStringLiteral("°"));
+            a = Item{Dimension(), 0, a.known, a.value * s.value, QString()};
+        } else if (s.function == Function::Sqrt) {
+            a = Item{a.base.pow(0.5), a.power / 2, a.known, std::sqrt(a.value), QString()};
+        } else if (s.function != Function::Abs) {
+            requirePlain(a, functionName(s.function));
+            a = Item{Dimension(), 0, a.known, applyFunction(s.function, a.value), QString()};
+        }
+        a.unitText.clear();
+    }
+
+    // Whether this reading takes the − of a "±".
+    bool minus(const Step &s) const { return ((m_branch >> s.index) & 1U) != 0; }
+
+    Item applyBinary(const Step &step, const Item &a, const Item &b)
+    {
+        using Op = Step::Op;
+        const Op op = step.op;
+        const bool known = a.known && b.known;
+        switch (op) {
         case Op::Add:
         case Op::Subtract:
-        case Op::PlusMinus:
+        case Op::PlusMinus: {
             if (!agree(a, b))
                 throw UnitMismatch(
                     QStringLiteral("%1 cannot be added to %2").arg(phrase(a), phrase(b)));
-            r.value = s.op == Op::Subtract ? a.value - b.value : a.value + b.value;
+            const double value = op == Op::Subtract || (op == Op::PlusMinus && minus(step))
+                                     ? a.value - b.value
+                                     : a.value + b.value;
             if (a.zero) // 0 + v is of v's kind
-                r = Item{b.base, b.power, r.known, r.value, QString(), b.zero};
-            break;
-        case Op::Multiply:
-            r = Item{a.base * b.base,   a.power + b.power, r.known,
-                     a.value * b.value, QString(),         a.zero || b.zero};
-            break;
-        case Op::Divide:
-            r = Item{a.base / b.base,   a.power - b.power, r.known,
-                     a.value / b.value, QString(),         a.zero};
-            break;
-        case Op::Power:
-            requirePlain(b, QStringLiteral("a power"));
-            if (b.known && std::isfinite(b.value)) {
-                r = Item{a.base.pow(b.value), a.power * b.value, r.known,
-                         std::pow(a.value, b.value), QString()};
-            } else {
-                // A power that depends on the unknown changes the kind unless there is none.
-                Item plain;
-                if (!agree(a, plain))
-                    throw UnitMismatch(
-                        QStringLiteral("%1 can only be raised to a known power").arg(phrase(a)));
-                r = Item{Dimension(), 0, false, 0, QString()};
-            }
-            break;
-        default:
-            break;
+                return Item{b.base, b.power, known, value, QString(), b.zero};
+            return Item{a.base, a.power, known, value, QString()};
         }
-        a = r;
+        case Op::Multiply:
+            return Item{a.base * b.base,   a.power + b.power, known,
+                        a.value * b.value, QString(),         a.zero || b.zero};
+        case Op::Divide:
+            return Item{a.base / b.base,   a.power - b.power, known,
+                        a.value / b.value, QString(),         a.zero};
+        case Op::Power:
+            return power(a, b);
+        default:
+            return Item{a.base, a.power, known, 0, QString()};
+        }
+    }
+
+    Item power(const Item &a, const Item &b)
+    {
+        requirePlain(b, QStringLiteral("a power"));
+        if (b.known && std::isfinite(b.value))
+            return Item{a.base.pow(b.value), a.power * b.value, a.known, std::pow(a.value, b.value),
+                        QString()};
+        // A power that depends on the unknown changes the kind unless there is none; one whose
+        // value is not yet typed can only be checked once it is.
+        Item plain;
+        if (!agree(a, plain)) {
+            if (!m_valuesKnown)
+                throw UnitsUndecided();
+            throw UnitMismatch(
+                QStringLiteral("%1 can only be raised to a known power").arg(phrase(a)));
+        }
+        return Item{Dimension(), 0, false, 0, QString()};
     }
 
     std::span<const CheckedVariable> m_variables;
     int m_unknown;
+    unsigned m_branch; // the reading of the "±" signs, as Program::run takes it
+    bool m_valuesKnown;
     std::optional<Dimension> m_unknownDimension;
 };
 
 } // namespace
 
-std::optional<Dimension> checkDimensions(const Equation &equation,
-                                         std::span<const CheckedVariable> variables, int unknown)
+namespace {
+
+std::optional<Dimension> checkBranch(const Equation &equation,
+                                     std::span<const CheckedVariable> variables, int unknown,
+                                     unsigned branch)
 {
-    Checker checker(variables, unknown);
+    Checker checker(variables, unknown, branch);
     const Item left = checker.run(equation.left());
     if (!equation.hasEquals())
         return checker.dimensionOf(left);
     const Item right = checker.run(equation.right());
     checker.requireSides(left, right);
     return checker.unknownDimension();
+}
+
+} // namespace
+
+// Each reading of the "±" signs is checked: inside a power, the two can give different kinds.
+std::optional<Dimension> checkDimensions(const Equation &equation,
+                                         std::span<const CheckedVariable> variables, int unknown)
+{
+    const std::optional<Dimension> first = checkBranch(equation, variables, unknown, 0);
+    for (unsigned branch = 1; branch < equation.branchCount(); ++branch) {
+        const std::optional<Dimension> other = checkBranch(equation, variables, unknown, branch);
+        if (first.has_value() != other.has_value() || (first && !(*first == *other)))
+            throw UnitMismatch(
+                QStringLiteral("the signs of '±' give %1 different kinds: %2 or %3")
+                    .arg(unknown < 0 ? QStringLiteral("the value")
+                                     : equation.variables().at(unknown),
+                         first ? first->kindPhrase(QString()) : QStringLiteral("any"),
+                         other ? other->kindPhrase(QString()) : QStringLiteral("any")));
+    }
+    return first;
 }
 
 } // namespace solve

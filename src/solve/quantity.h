@@ -20,6 +20,16 @@ struct Quantity
     QString text(int significantDigits = 10) const;
 };
 
+// A value box's text taken apart: the number and the unit written after it ("" when none).
+// Throws SolveError: "'1,5' is not a number" (where the locale's decimal separator is a point),
+// "'1e' is not a number", "the number in '1e999 J' is too large or too small".
+struct ValueText
+{
+    double number = 0;
+    QString unitText;
+};
+ValueText readValueText(const QString &text);
+
 // A value box's text: a number with an optional unit ("2 kg", "3 m/s", "5 inches", "20 degC",
 // "1.5e3 J", "−3"). A bare number is in `bareUnit` (the unit the variable's definition names),
 // else a plain number. Throws SolveError: "'1,5' is not a number", "the unit 'foo' is not

@@ -1,6 +1,5 @@
 #include "solve/solver.h"
 
-#include "solve/dimension_check.h"
 #include "solve/solve_error.h"
 
 #include <QStringList>
@@ -26,15 +25,24 @@ QStringList definedNames(const QList<Definition> &definitions)
     return names;
 }
 
-// A value box's failure names its variable: "m: 'abc' is not a number".
-Quantity readBox(const QString &name, const QString &text, const Units &units,
-                 const std::optional<Unit> &bareUnit)
+VariableRow rowFor(const QString &name, const Definition *d, const Units &units)
 {
-    try {
-        return readQuantity(text, units, bareUnit);
-    } catch (const SolveError &e) {
-        throw SolveError(name + QStringLiteral(": ") + e.message());
+    VariableRow row{name, QString(), QString(), std::nullopt};
+    if (d) {
+        row.meaning = d->meaning;
+        row.unitText = d->unitText;
+        // A unit the program does not know is a label on plain numbers ("dollars").
+        if (!d->unitText.isEmpty())
+            row.unit = units.knownUnit(d->unitText);
     }
+    row.difference = meansDifference(name, row.meaning);
+    return row;
+}
+
+// The kinds a mismatch names are those of the definitions, not of values.
+QString withoutUnitsNote(const QString &mismatch)
+{
+    return QStringLiteral("units not checked: with the definitions' units, %1").arg(mismatch);
 }
 
 } // namespace
@@ -62,97 +70,78 @@ Solver::Solver(const QString &equationText, const QString &variablesText, const 
     : m_units(units), m_definitions(readDefinitions(variablesText)),
       m_equation(Equation::read(equationText, definedNames(m_definitions)))
 {
+    // The definitions' order first, then the variables no line defines.
+    const QStringList &variables = m_equation.variables();
+    for (const Definition &d : m_definitions)
+        if (variables.contains(d.name) &&
+            std::none_of(m_rows.cbegin(), m_rows.cend(),
+                         [&](const VariableRow &r) { return r.name == d.name; }))
+            m_rows.append(rowFor(d.name, &d, m_units));
+    for (const QString &name : variables)
+        if (!findDefinition(m_definitions, name))
+            m_rows.append(rowFor(name, nullptr, m_units));
+    checkDefinitions();
+}
+
+// Before any value: do the units the definitions name fit the equation? Only a row without a
+// unit of its own is left open (what the equation makes of it); with two or more open, or a
+// check that needs values, the values decide.
+void Solver::checkDefinitions()
+{
+    if (!m_equation.hasEquals())
+        return;
+    std::vector<CheckedVariable> checked;
+    int open = -1;
     for (const QString &name : m_equation.variables()) {
-        VariableRow row{name, QString(), QString(), std::nullopt};
-        if (const Definition *d = findDefinition(m_definitions, name)) {
-            row.meaning = d->meaning;
-            row.unitText = d->unitText;
-            // A unit the program does not know leaves the values as plain numbers.
-            if (!d->unitText.isEmpty())
-                row.unit = m_units.knownUnit(d->unitText);
+        const VariableRow &r = row(name);
+        if (!rowHasKind(r)) {
+            if (open >= 0)
+                return;
+            open = static_cast<int>(checked.size());
         }
-        m_rows.append(row);
+        const std::optional<Unit> unit = rowUnit(r);
+        checked.push_back(
+            CheckedVariable{unit ? unit->dimension : Dimension(), r.unitText, 0, false});
+    }
+    try {
+        checkDimensions(m_equation, checked, open);
+    } catch (const UnitMismatch &e) {
+        m_unitsNote = withoutUnitsNote(e.message());
+    } catch (const UnitsUndecided &) {
     }
 }
 
-std::optional<Unit> Solver::bareUnit(qsizetype row, Reading reading) const
+const VariableRow &Solver::row(const QString &name) const
 {
-    const VariableRow &r = m_rows[row];
-    if (r.unitText.isEmpty())
-        return std::nullopt;
-    if (reading == Reading::WithUnits && r.unit)
-        return r.unit;
-    // The definition's unit as a label on a plain number: a unit the program does not know
-    // ("dollars"), or one taken as a label because the units do not fit.
-    Unit label;
-    label.text = r.unitText;
-    return label;
-}
-
-bool Solver::onlyBareNumbers(const SolveRequest &request) const
-{
-    bool anyUnit = false;
-    for (const VariableRow &row : m_rows)
-        anyUnit = anyUnit || row.unit;
-    if (!anyUnit)
-        return false; // nothing to take as a label
-    QStringList texts = request.values.values();
-    texts << request.low << request.high << request.guess;
-    for (const QString &text : texts) {
-        if (text.trimmed().isEmpty())
-            continue;
-        try {
-            if (!readQuantity(text, m_units).unit.text.isEmpty())
-                return false;
-        } catch (const SolveError &) {
-            return false;
-        }
-    }
-    return true;
+    for (const VariableRow &r : m_rows)
+        if (r.name == name)
+            return r;
+    throw SolveError(QStringLiteral("the equation has no variable %1").arg(name));
 }
 
 QHash<QString, Quantity> Solver::readValues(const SolveRequest &request, const QString &skip,
-                                            Reading reading) const
+                                            bool checked) const
 {
     QHash<QString, Quantity> known;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        const QString &name = m_rows[i].name;
-        const QString text = request.values.value(name).trimmed();
-        if (name != skip && !text.isEmpty())
-            known.insert(name, readBox(name, text, m_units, bareUnit(i, reading)));
+    for (const VariableRow &r : m_rows) {
+        const QString text = request.values.value(r.name).trimmed();
+        if (r.name != skip && !text.isEmpty())
+            known.insert(r.name, readRowValue(r, text, m_units, checked));
     }
     return known;
 }
 
-Solution Solver::solve(const SolveRequest &request, const SearchLimits &limits) const
+QString Solver::pickTarget(const SolveRequest &request) const
 {
-    try {
-        Solution solution = solveReading(request, limits, Reading::WithUnits);
-        if (solution.definedUnitUnfit && onlyBareNumbers(request))
-            return solveReading(request, limits, Reading::AsLabels);
-        return solution;
-    } catch (const UnitMismatch &) {
-        if (!onlyBareNumbers(request))
-            throw;
-        return solveReading(request, limits, Reading::AsLabels);
-    }
-}
-
-Solution Solver::solveReading(const SolveRequest &request, const SearchLimits &limits,
-                              Reading reading) const
-{
-    if (!m_equation.hasEquals())
-        return evaluateKnown(readValues(request, QString(), reading), reading);
-
     if (m_equation.variables().isEmpty())
         throw SolveError(QStringLiteral("the equation has no variable to solve for"));
     QString target = request.target;
     if (!target.isEmpty() && !m_equation.variables().contains(target))
         throw SolveError(QStringLiteral("the equation has no variable %1").arg(target));
     QStringList missing;
-    for (const VariableRow &row : m_rows)
-        if (row.name != target && request.values.value(row.name).trimmed().isEmpty())
-            missing << row.name;
+    for (const VariableRow &r : m_rows)
+        if (r.name != target && request.values.value(r.name).trimmed().isEmpty())
+            missing << r.name;
     if (target.isEmpty()) {
         if (missing.isEmpty())
             throw SolveError(QStringLiteral("every value is given: leave empty the one to solve"));
@@ -161,23 +150,102 @@ Solution Solver::solveReading(const SolveRequest &request, const SearchLimits &l
     if (!missing.isEmpty())
         throw SolveError(QStringLiteral("more than one value is missing (%1, %2): give all but one")
                              .arg(target, missing.join(QStringLiteral(", "))));
+    return target;
+}
 
-    const QHash<QString, Quantity> known = readValues(request, target, reading);
-    const std::optional<Unit> targetUnit =
-        bareUnit(m_equation.variables().indexOf(target), reading);
-    SearchHint hint;
+SearchHint Solver::readHint(const SolveRequest &request, const VariableRow &target,
+                            bool checked) const
+{
     const auto bound = [&](const QString &text) -> std::optional<double> {
         if (text.trimmed().isEmpty())
             return std::nullopt;
-        return readBox(target, text, m_units, targetUnit).si;
+        return readRowValue(target, text, m_units, checked).si;
     };
+    SearchHint hint;
     hint.low = bound(request.low);
     hint.high = bound(request.high);
-    // The marked row's own value, when it has one, is a first guess.
-    hint.guess = bound(request.guess.isEmpty() ? request.values.value(target) : request.guess);
+    hint.guess = bound(request.guess);
     if (hint.low && hint.high && *hint.low > *hint.high)
         std::swap(hint.low, hint.high);
-    return solveKnown(target, known, hint, limits, reading);
+    return hint;
+}
+
+// A value left in the solved row's box is no known value: with no guess given, it orders the
+// solutions (nearest first); else it is not used. Either way a note says so.
+std::optional<double> Solver::boxGuess(const SolveRequest &request, const VariableRow &target,
+                                       bool checked, QStringList &notes) const
+{
+    const QString text = request.values.value(target.name).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (request.guess.trimmed().isEmpty()) {
+        try {
+            const double guess = readRowValue(target, text, m_units, checked).si;
+            notes << QStringLiteral("the value in %1's box was used only as a first guess: the "
+                                    "nearest solution is listed first")
+                         .arg(target.name);
+            return guess;
+        } catch (const SolveError &) {
+        }
+    }
+    notes
+        << QStringLiteral("the value in %1's box was not used: %1 is solved for").arg(target.name);
+    return std::nullopt;
+}
+
+// Where the definitions leave the check to the values (two rows or more without a unit), it is
+// made here, before any search: a mismatch with no unit typed in those rows is the definitions'
+// fault, and the numbers are then taken as typed; with one typed, it is the values'.
+QString Solver::uncheckedNote(const QString &target, const QHash<QString, Quantity> &known) const
+{
+    if (!unitsChecked())
+        return m_unitsNote;
+    const bool unitTypedInOpenRow = std::any_of(m_rows.cbegin(), m_rows.cend(), [&](const auto &r) {
+        return !rowHasKind(r) && !known.value(r.name).unit.text.isEmpty();
+    });
+    const int unknown = static_cast<int>(m_equation.variables().indexOf(target));
+    std::optional<Dimension> dimension;
+    try {
+        dimension = checkDimensions(m_equation, checkedValues(known), unknown);
+    } catch (const UnitMismatch &e) {
+        if (unitTypedInOpenRow)
+            throw;
+        return withoutUnitsNote(e.message());
+    }
+    // The solved row's own unit counts as much as the others'.
+    const VariableRow &r = row(target);
+    const Dimension kind = r.unit ? r.unit->dimension : Dimension();
+    if (rowHasKind(r) && dimension && !(kind == *dimension) && !unitTypedInOpenRow)
+        return withoutUnitsNote(
+            QStringLiteral("%1 is %2 but the equation makes it %3")
+                .arg(target, kind.kindPhrase(r.unitText), dimension->kindPhrase(QString())));
+    return QString();
+}
+
+Solution Solver::solve(const SolveRequest &request, const SearchLimits &limits) const
+{
+    if (!m_equation.hasEquals())
+        return evaluate(readValues(request, QString(), true));
+    const QString target = pickTarget(request);
+    const VariableRow &targetRow = row(target);
+    QHash<QString, Quantity> known = readValues(request, target, unitsChecked());
+    const QString note = uncheckedNote(target, known);
+    const bool checked = note.isEmpty();
+    if (!checked && unitsChecked())
+        known = readValues(request, target, false);
+    const SearchHint hint = readHint(request, targetRow, checked);
+    QStringList notes;
+    const std::optional<double> guess = boxGuess(request, targetRow, checked, notes);
+
+    Solution solution = solveKnown(target, known, hint, limits, note);
+    if (guess) {
+        std::stable_sort(solution.values.begin(), solution.values.end(),
+                         [&](const Quantity &a, const Quantity &b) {
+                             return std::abs(a.si - *guess) < std::abs(b.si - *guess);
+                         });
+    }
+    solution.notes << notes;
+    return solution;
 }
 
 std::vector<double> Solver::siValues(const QHash<QString, Quantity> &known, int unknown) const
@@ -189,53 +257,57 @@ std::vector<double> Solver::siValues(const QHash<QString, Quantity> &known, int 
     return values;
 }
 
-Unit Solver::shownUnit(int variable, const std::optional<Dimension> &dimension,
-                       Reading reading) const
+std::vector<CheckedVariable> Solver::checkedValues(const QHash<QString, Quantity> &known) const
 {
-    const std::optional<Unit> defined = variable >= 0 ? bareUnit(variable, reading) : std::nullopt;
-    if (defined && (!dimension || defined->dimension == *dimension))
-        return *defined;
-    return m_units.siUnit(dimension.value_or(Dimension()));
+    std::vector<CheckedVariable> checked;
+    for (const QString &name : m_equation.variables()) {
+        const Quantity q = known.value(name);
+        checked.push_back(CheckedVariable{q.unit.dimension, q.unit.text, q.si});
+    }
+    return checked;
 }
 
 Solution Solver::solveFor(const QString &variable, const QHash<QString, Quantity> &known,
                           const SearchHint &siHint, const SearchLimits &limits) const
 {
-    return solveKnown(variable, known, siHint, limits, Reading::WithUnits);
-}
-
-Solution Solver::evaluate(const QHash<QString, Quantity> &known) const
-{
-    return evaluateKnown(known, Reading::WithUnits);
+    return solveKnown(variable, known, siHint, limits, m_unitsNote);
 }
 
 Solution Solver::solveKnown(const QString &variable, const QHash<QString, Quantity> &known,
                             const SearchHint &siHint, const SearchLimits &limits,
-                            Reading reading) const
+                            const QString &uncheckedNote) const
 {
     const int unknown = static_cast<int>(m_equation.variables().indexOf(variable));
     if (unknown < 0)
         throw SolveError(QStringLiteral("the equation has no variable %1").arg(variable));
-    std::vector<CheckedVariable> checked;
-    for (const QString &name : m_equation.variables()) {
+    for (const QString &name : m_equation.variables())
         if (name != variable && !known.contains(name))
             throw SolveError(
                 QStringLiteral("more than one value is missing (%1, %2): give all but one")
                     .arg(variable, name));
-        const Quantity q = known.value(name);
-        checked.push_back(CheckedVariable{q.unit.dimension, q.unit.text, q.si});
-    }
-    const std::optional<Dimension> dimension = checkDimensions(m_equation, checked, unknown);
+    std::optional<Dimension> dimension;
+    if (uncheckedNote.isEmpty())
+        dimension = checkDimensions(m_equation, checkedValues(known), unknown);
 
     std::vector<double> values = siValues(known, unknown);
+    Solution solution;
+    solution.variable = variable;
+    const std::vector<double> roots = findRoots(unknown, values, siHint, limits, solution);
+    showRoots(solution, roots, dimension, uncheckedNote);
+    return solution;
+}
+
+// Every root over the branches of the "±" signs, positive ones first, the smallest first.
+std::vector<double> Solver::findRoots(int unknown, std::vector<double> &values,
+                                      const SearchHint &siHint, const SearchLimits &limits,
+                                      Solution &solution) const
+{
     const auto index = static_cast<std::size_t>(unknown);
     const unsigned branches = m_equation.branchCount();
     SearchLimits perBranch = limits;
     perBranch.maxEvaluations /= branches;
     perBranch.maxTime /= branches;
 
-    Solution solution;
-    solution.variable = variable;
     std::vector<double> roots;
     bool anyFinite = false;
     for (unsigned branch = 0; branch < branches; ++branch) {
@@ -262,14 +334,13 @@ Solution Solver::solveKnown(const QString &variable, const QHash<QString, Quanti
             perBranch, confirmed);
         const SearchResult found = search.find(siHint);
         if (found.everywhere)
-            throw SolveError(
-                QStringLiteral("the equation holds for every value of %1").arg(variable));
+            throw SolveError(QStringLiteral("the equation holds for every value of %1")
+                                 .arg(m_equation.variables()[unknown]));
         roots.insert(roots.end(), found.roots.begin(), found.roots.end());
         anyFinite = anyFinite || found.anyFinite;
         solution.searchStopped = solution.searchStopped || found.stopped;
         solution.moreValues = solution.moreValues || found.moreRoots;
     }
-    // Positive values first, the smallest first: "v = 3 m/s or v = −3 m/s".
     std::sort(roots.begin(), roots.end(), [](double a, double b) {
         return std::pair(a < 0, std::abs(a)) < std::pair(b < 0, std::abs(b));
     });
@@ -279,47 +350,82 @@ Solution Solver::solveKnown(const QString &variable, const QHash<QString, Quanti
                                 return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
                             }),
                 roots.end());
-
-    if (roots.empty()) {
-        if (!anyFinite) {
-            values[index] = siHint.guess.value_or(1.0);
-            const auto problem = m_equation.left().diagnose(values);
-            const auto right = problem ? problem : m_equation.right().diagnose(values);
-            throw SolveError(right ? right->message : QStringLiteral("there is no real solution"));
-        }
-        if (solution.searchStopped)
-            throw SolveError(
-                QStringLiteral("the search for a solution took too long and was stopped"));
-        throw SolveError(siHint.low || siHint.high
-                             ? QStringLiteral("there is no real solution in the range given")
-                             : QStringLiteral("there is no real solution"));
-    }
-    const Unit unit = shownUnit(unknown, dimension, reading);
-    solution.definedUnitUnfit = m_rows[unknown].unit && unit.text != m_rows[unknown].unitText;
-    for (double x : roots)
-        solution.values.append(Quantity{x, unit});
-    if (reading == Reading::WithUnits) {
-        solution.unitChoices = m_units.unitsOfKind(unit.dimension);
-        solution.unitChoices.removeIf([&](const Unit &u) { return u.text == unit.text; });
-    }
-    solution.unitChoices.prepend(unit);
-    return solution;
+    if (roots.empty())
+        failWithoutRoots(values, unknown, siHint, anyFinite, solution.searchStopped);
+    if (solution.searchStopped)
+        solution.notes << QStringLiteral("the search stopped at its limit: there may be more");
+    return roots;
 }
 
-Solution Solver::evaluateKnown(const QHash<QString, Quantity> &known, Reading reading) const
+void Solver::failWithoutRoots(std::vector<double> &values, int unknown, const SearchHint &siHint,
+                              bool anyFinite, bool stopped) const
+{
+    if (!anyFinite) {
+        values[static_cast<std::size_t>(unknown)] = siHint.guess.value_or(1.0);
+        const auto problem = m_equation.left().diagnose(values);
+        const auto right = problem ? problem : m_equation.right().diagnose(values);
+        throw SolveError(right ? right->message : QStringLiteral("there is no real solution"));
+    }
+    if (stopped)
+        throw SolveError(QStringLiteral("the search for a solution took too long and was stopped"));
+    throw SolveError(siHint.low || siHint.high
+                         ? QStringLiteral("there is no real solution in the range given")
+                         : QStringLiteral("there is no real solution"));
+}
+
+// The roots in the solved row's unit when it fits what the equation makes of it, else in
+// coherent SI; with units not checked, in the row's unit as a label.
+void Solver::showRoots(Solution &solution, const std::vector<double> &roots,
+                       const std::optional<Dimension> &dimension,
+                       const QString &uncheckedNote) const
+{
+    const bool checked = uncheckedNote.isEmpty();
+    const VariableRow &r = row(solution.variable);
+    const std::optional<Unit> defined = rowUnit(r);
+    Unit unit;
+    if (!checked) {
+        unit.text = r.unitText;
+        solution.unitsChecked = false;
+        solution.notes << uncheckedNote;
+    } else if (defined && (!dimension || defined->dimension == *dimension)) {
+        unit = *defined;
+    } else {
+        unit = m_units.siUnit(dimension.value_or(Dimension()));
+        solution.definedUnitUnfit = r.unit.has_value();
+        if (solution.definedUnitUnfit)
+            solution.notes << QStringLiteral("%1 is shown in %2: the unit of its definition (%3) "
+                                             "does not fit")
+                                  .arg(r.name,
+                                       unit.text.isEmpty() ? QStringLiteral("plain numbers")
+                                                           : unit.text,
+                                       r.unitText);
+    }
+    for (double x : roots)
+        solution.values.append(Quantity{x, unit});
+    if (checked && (r.unit || r.unitText.isEmpty())) {
+        solution.unitChoices = m_units.unitsOfKind(unit.dimension);
+        // A frequency is not offered in rpm, nor an angular speed in Hz; a difference never
+        // takes a zero point.
+        solution.unitChoices.removeIf(
+            [&](const Unit &u) { return u.text == unit.text || u.radians != unit.radians; });
+        if (r.difference)
+            for (Unit &u : solution.unitChoices)
+                u.offset = 0;
+    }
+    solution.unitChoices.prepend(unit);
+}
+
+Solution Solver::evaluate(const QHash<QString, Quantity> &known) const
 {
     QStringList missing;
-    std::vector<CheckedVariable> checked;
-    for (const QString &name : m_equation.variables()) {
+    for (const QString &name : m_equation.variables())
         if (!known.contains(name))
             missing << name;
-        const Quantity q = known.value(name);
-        checked.push_back(CheckedVariable{q.unit.dimension, q.unit.text, q.si});
-    }
     if (!missing.isEmpty())
         throw SolveError(
             QStringLiteral("a value is missing: %1").arg(missing.join(QStringLiteral(", "))));
-    const std::optional<Dimension> dimension = checkDimensions(m_equation, checked, -1);
+    const std::optional<Dimension> dimension =
+        checkDimensions(m_equation, checkedValues(known), -1);
     const std::vector<double> values = siValues(known, -1);
 
     Solution solution;
@@ -335,8 +441,7 @@ Solution Solver::evaluateKnown(const QHash<QString, Quantity> &known, Reading re
                          [&](const Quantity &q) { return q.si == value; }))
             solution.values.append(Quantity{value == 0 ? 0.0 : value, unit});
     }
-    solution.unitChoices =
-        reading == Reading::WithUnits ? m_units.unitsOfKind(unit.dimension) : QList<Unit>{unit};
+    solution.unitChoices = m_units.unitsOfKind(unit.dimension);
     return solution;
 }
 

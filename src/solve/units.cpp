@@ -1,61 +1,33 @@
 #include "solve/units.h"
 
 #include "solve/solve_error.h"
+#include "solve/unit_aliases.h"
 #include "solve/unit_expression.h"
 
 #include <udunits2.h>
 
+#include <clocale>
 #include <cmath>
+#include <locale.h>
+#include <string>
 
 namespace solve {
 
 namespace {
 
-// Shorthands UDUNITS-2 does not know, or reads as something people rarely mean ("mph" would
-// be milli-phot, "gal" the unit of acceleration, "oz" a fluid ounce, "nmi" a nano-mile).
-struct Alias
-{
-    const char *typed;
-    const char *meant;
-};
-constexpr Alias Aliases[] = {
-    {"mph", "mile/hour"},
-    {"kWh", "kW.h"},
-    {"Wh", "W.h"},
-    {"Nm", "N.m"},
-    {"hrs", "hour"},
-    {"mins", "minute"},
-    {"lbs", "lb"},
-    {"deg", "degree"},
-    {"gal", "gallon"},
-    {"oz", "avoirdupois_ounce"},
-    {"nmi", "nautical_mile"},
-    {"ly", "light_year"},
-    {"AU", "au"},
-    {"pc", "parsec"},
-    {"rev", "revolution"},
-    {"Cal", "kcal"},
-    {"Ohm", "ohm"},
-    {"Ohms", "ohm"},
-    {"kOhm", "kohm"},
-    {"MOhm", "Mohm"},
-    {"Da", "u"},
-    {"yrs", "year"},
-};
-
 // What the unit selector offers for the common kinds, after the SI unit.
 constexpr const char *SelectorUnits[] = {
-    "m",      "km",   "cm",    "mm",   "µm",   "nm",   "in",    "ft",   "yd",    "mi",    "nmi",
-    "au",     "ly",   "kg",    "g",    "mg",   "t",    "lb",    "oz",   "u",     "s",     "ms",
-    "µs",     "min",  "h",     "d",    "year", "A",    "mA",    "µA",   "kA",    "K",     "degC",
-    "degF",   "mol",  "mmol",  "kmol", "m²",   "cm²",  "mm²",   "km²",  "ha",    "acre",  "ft²",
-    "in²",    "m³",   "L",     "mL",   "cm³",  "ft³",  "gal",   "m/s",  "km/h",  "mph",   "knot",
-    "ft/s",   "m/s²", "ft/s²", "Hz",   "kHz",  "MHz",  "1/min", "N",    "kN",    "lbf",   "kgf",
-    "J",      "kJ",   "MJ",    "kWh",  "cal",  "kcal", "eV",    "Btu",  "W",     "kW",    "MW",
-    "hp",     "Pa",   "kPa",   "MPa",  "bar",  "atm",  "psi",   "mmHg", "kg/m³", "g/cm³", "g/L",
-    "kg·m/s", "C",    "mC",    "µC",   "V",    "mV",   "kV",    "ohm",  "kohm",  "Mohm",  "F",
-    "µF",     "nF",   "pF",    "H",    "mH",   "T",    "mT",    "Wb",   "S",     "rad",   "degree",
-    "%",
+    "m",     "km",   "cm",     "mm",     "µm",   "nm",   "in",    "ft",   "yd",    "mi",    "nmi",
+    "au",    "ly",   "kg",     "g",      "mg",   "t",    "lb",    "oz",   "u",     "s",     "ms",
+    "µs",    "min",  "h",      "d",      "year", "A",    "mA",    "µA",   "kA",    "K",     "degC",
+    "degF",  "mol",  "mmol",   "kmol",   "m²",   "cm²",  "mm²",   "km²",  "ha",    "acre",  "ft²",
+    "in²",   "m³",   "L",      "mL",     "cm³",  "ft³",  "gal",   "m/s",  "km/h",  "mph",   "knot",
+    "ft/s",  "m/s²", "ft/s²",  "Hz",     "kHz",  "MHz",  "1/min", "N",    "kN",    "lbf",   "kgf",
+    "J",     "kJ",   "MJ",     "kWh",    "cal",  "kcal", "eV",    "Btu",  "W",     "kW",    "MW",
+    "hp",    "Pa",   "kPa",    "MPa",    "bar",  "atm",  "psi",   "mmHg", "kg/m³", "g/cm³", "g/L",
+    "rad/s", "rpm",  "deg/s",  "kg·m/s", "C",    "mC",   "µC",    "V",    "mV",    "kV",    "ohm",
+    "kohm",  "Mohm", "F",      "µF",     "nF",   "pF",   "H",     "mH",   "T",     "mT",    "Wb",
+    "S",     "rad",  "degree", "%",
 };
 
 // The powers of the base units a UDUNITS-2 unit is made of, and the product of base units it
@@ -63,6 +35,7 @@ constexpr const char *SelectorUnits[] = {
 struct Probe
 {
     Dimension dimension;
+    double radians = 0;
     const ut_unit *base = nullptr;
     bool supported = true;
 };
@@ -88,6 +61,12 @@ Dimension::Base baseOf(const ut_unit *basic, bool &known)
     return Dimension::Length;
 }
 
+bool isRadian(const ut_unit *basic)
+{
+    const char *symbol = ut_get_symbol(basic, UT_ASCII);
+    return symbol && qstrcmp(symbol, "rad") == 0;
+}
+
 ut_status visitBasic(const ut_unit *unit, void *arg)
 {
     auto *probe = static_cast<Probe *>(arg);
@@ -96,6 +75,8 @@ ut_status visitBasic(const ut_unit *unit, void *arg)
     const Dimension::Base base = baseOf(unit, known);
     if (known)
         probe->dimension = Dimension::of(base);
+    else if (isRadian(unit))
+        probe->radians = 1;
     else if (!ut_is_dimensionless(unit))
         probe->supported = false;
     return UT_SUCCESS;
@@ -107,8 +88,13 @@ ut_status visitProduct(const ut_unit *unit, int count, const ut_unit *const *bas
     auto *probe = static_cast<Probe *>(arg);
     probe->base = unit;
     for (int i = 0; i < count; ++i) {
-        if (ut_is_dimensionless(basics[i]))
-            continue; // radians and steradians are plain numbers
+        if (ut_is_dimensionless(basics[i])) {
+            // Radians and steradians are plain numbers; how many there are tells an angular
+            // speed (rad/s) from a frequency (Hz).
+            if (isRadian(basics[i]))
+                probe->radians += powers[i];
+            continue;
+        }
         bool known = false;
         const Dimension::Base base = baseOf(basics[i], known);
         if (!known)
@@ -140,6 +126,97 @@ ut_status visitGalilean(const ut_unit *, double, const ut_unit *underlying, doub
     return ut_accept_visitor(underlying, &Visitor, arg);
 }
 
+// UDUNITS-2 reads the numbers of its database and of a unit with the C library's strtod, which
+// follows the locale: under a decimal comma it would read "0.3048" as 0. While one is alive, this
+// thread reads numbers the C way.
+class CNumbers
+{
+public:
+    CNumbers() : m_previous(cLocale() ? uselocale(cLocale()) : nullptr) {}
+    ~CNumbers()
+    {
+        if (m_previous)
+            uselocale(m_previous);
+    }
+    CNumbers(const CNumbers &) = delete;
+    CNumbers &operator=(const CNumbers &) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+        return c;
+    }
+    locale_t m_previous;
+};
+
+// Whether a unit counts turns: "rpm", "cycles", "rev".
+bool countsTurns(const QString &name)
+{
+    for (const char *turn : turnUnits()) {
+        const QLatin1StringView t(turn);
+        if (name == t || (name.endsWith(u's') && name.chopped(1) == t))
+            return true;
+    }
+    return false;
+}
+
+// Puts the spellings of the table into the database in place of whatever it held for them.
+void addSpellings(ut_system *system)
+{
+    for (const UnitSpelling &s : unitSpellings()) {
+        if (s.kind == SpellingKind::Phrase)
+            continue;
+        ut_unit *meant = ut_parse(system, s.meaning, UT_UTF8);
+        if (!meant)
+            throw SolveError(QStringLiteral("the unit database cannot read '%1'")
+                                 .arg(QLatin1StringView(s.meaning)));
+        if (s.kind == SpellingKind::Symbol) {
+            ut_unmap_symbol_to_unit(system, s.spelling, UT_UTF8);
+            ut_map_symbol_to_unit(s.spelling, UT_UTF8, meant);
+            // A name of the same spelling, in any case, is found first ("gal", the galileo).
+            if (ut_unit *named = ut_get_unit_by_name(system, s.spelling)) {
+                if (ut_compare(named, meant) != 0) {
+                    ut_unmap_name_to_unit(system, s.spelling, UT_UTF8);
+                    ut_map_name_to_unit(s.spelling, UT_UTF8, meant);
+                }
+                ut_free(named);
+            }
+        } else {
+            const std::string plural = std::string(s.spelling) + 's';
+            for (const char *name : {s.spelling, plural.c_str()}) {
+                ut_unmap_name_to_unit(system, name, UT_UTF8);
+                ut_map_name_to_unit(name, UT_UTF8, meant);
+            }
+        }
+        ut_free(meant);
+    }
+}
+
+// The typed text with the table's phrases in their meaning's place: "3 light years".
+QString withPhrasesReplaced(QString text)
+{
+    for (const UnitSpelling &s : unitSpellings()) {
+        if (s.kind != SpellingKind::Phrase)
+            continue;
+        const QString phrase = QString::fromUtf8(s.spelling);
+        const QString meaning = QString::fromUtf8(s.meaning);
+        for (qsizetype at = text.indexOf(phrase); at >= 0; at = text.indexOf(phrase, at)) {
+            const qsizetype end = at + phrase.size();
+            const bool alone =
+                (at == 0 || !text[at - 1].isLetter() || !phrase[0].isLetter()) &&
+                (end == text.size() || !text[end].isLetter() || !phrase.back().isLetter());
+            if (alone) {
+                text.replace(at, phrase.size(), meaning);
+                at += meaning.size();
+            } else {
+                at = end;
+            }
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 struct Units::System
@@ -153,9 +230,11 @@ Units::Units() : m_system(std::make_unique<System>())
     // UDUNITS-2 reports to stderr unless told otherwise; its failures reach the user as
     // messages of ours instead.
     ut_set_error_message_handler(ut_ignore);
+    const CNumbers cNumbers;
     m_system->units = ut_read_xml(nullptr);
     if (!m_system->units)
         throw SolveError(QStringLiteral("the unit database (UDUNITS-2) could not be read"));
+    addSpellings(m_system->units);
 }
 
 Units::~Units() = default;
@@ -171,14 +250,10 @@ Unit Units::named(const QString &name) const
     if (const auto found = m_named.constFind(name); found != m_named.cend())
         return *found;
 
-    QByteArray lookup = name.toUtf8();
-    for (const Alias &a : Aliases)
-        if (lookup == a.typed)
-            lookup = a.meant;
-
     Unit u;
     u.text = name;
-    ut_unit *parsed = ut_parse(m_system->units, lookup.constData(), UT_UTF8);
+    const CNumbers cNumbers;
+    ut_unit *parsed = ut_parse(m_system->units, name.toUtf8().constData(), UT_UTF8);
     if (!parsed)
         throw SolveError(QStringLiteral("the unit '%1' is not known").arg(name));
     Probe probe;
@@ -191,6 +266,8 @@ Unit Units::named(const QString &name) const
         u.offset = cv_convert_double(converter, 0);
         u.scale = cv_convert_double(converter, 1) - u.offset;
         u.dimension = probe.dimension;
+        u.radians = probe.radians;
+        u.turns = countsTurns(name) ? 1 : 0;
         cv_free(converter);
     }
     ut_free(parsed);
@@ -204,7 +281,7 @@ Unit Units::unit(const QString &text) const
 {
     Unit u;
     u.text = text.trimmed();
-    const QList<UnitFactor> factors = readUnitExpression(u.text);
+    const QList<UnitFactor> factors = readUnitExpression(withPhrasesReplaced(u.text));
     // degC and degF keep their zero point only when written alone: in "J/(kg degC)" they are
     // a size of degree.
     if (factors.size() == 1 && factors.front().power == 1) {
@@ -212,12 +289,16 @@ Unit Units::unit(const QString &text) const
         u.scale = single.scale;
         u.offset = single.offset;
         u.dimension = single.dimension;
+        u.radians = single.radians;
+        u.turns = single.turns;
         return u;
     }
     for (const UnitFactor &f : factors) {
         const Unit part = named(f.name);
         u.scale *= std::pow(part.scale, f.power);
         u.dimension = u.dimension * part.dimension.pow(f.power);
+        u.radians += part.radians * f.power;
+        u.turns += part.turns * f.power;
     }
     if (!std::isfinite(u.scale) || u.scale == 0)
         throw SolveError(

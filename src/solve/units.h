@@ -13,21 +13,26 @@ namespace solve {
 
 // A unit a value can be given or shown in, reduced to what the solve needs: how to reach the
 // coherent SI unit of its kind (SI = value × scale + offset; the offset is only for degC and
-// degF written alone) and its dimension. Empty text is a plain number.
+// degF written alone) and its dimension. Empty text is a plain number. Angles are plain numbers
+// too, but how many radians the unit holds (rad/s: 1) and how many of them are counted in whole
+// turns (rpm, cycles/s: 1) tell an angular speed from a frequency.
 struct Unit
 {
     QString text;
     double scale = 1;
     double offset = 0;
     Dimension dimension;
+    double radians = 0;
+    double turns = 0;
 
     double toSi(double value) const { return value * scale + offset; }
     double fromSi(double si) const { return (si - offset) / scale; }
 };
 
 // The units the program knows: UDUNITS-2's database (SI, its prefixes and the common units of
-// other systems, plurals included), read the first time a unit is asked for, plus the
-// shorthands people type that it reads differently ("mph", "kWh", "gal", "oz").
+// other systems, plurals included), read the first time a unit is asked for, with the spellings
+// and values of unit_aliases.cpp in place of its own ("kph", "mAh", "eV" of the 2019 SI). It is
+// read, and units are looked up, with the C library's numbers whatever the locale.
 class Units
 {
 public:

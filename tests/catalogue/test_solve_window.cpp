@@ -22,6 +22,7 @@ const std::vector<Row> kCatalogue = {
     {"Kinetic energy", "E = 0.5 m v^2", "E = energy: J\nm = mass: kg\nv = speed: m/s", "motion"},
     {"Ohm's law", "V = I R", "V = voltage: V\nI = current: A\nR = resistance: ohm", "circuits"},
     {"Broken", "m * ", "m = mass: kg", "unreadable"},
+    {"Mismatch", "s = d + t", "d = distance: m\nt = time: s", "units that do not fit"},
 };
 
 QStringList items(QListWidget *list)
@@ -154,7 +155,7 @@ private slots:
         QTest::newRow("two values missing") << 1 << QStringList{"9", "", ""};
         QTest::newRow("no real solution") << 1 << QStringList{"-9 J", "2 kg", ""};
         QTest::newRow("a unit not known") << 1 << QStringList{"", "2 blorps", "3"};
-        QTest::newRow("not a number") << 2 << QStringList{"", "1,5", "2"};
+        QTest::newRow("not a number") << 2 << QStringList{"", "1,5,0", "2"};
         QTest::newRow("an equation that cannot be read") << 3 << QStringList{"2"};
     }
     void messagesInsteadOfAnswers()
@@ -169,6 +170,32 @@ private slots:
         click(s, "solve");
         QCOMPARE(child<QListWidget>(s, "solutions")->count(), 0);
         QVERIFY(!child<QLabel>(s, "message")->text().isEmpty());
+    }
+
+    // Definitions whose units do not fit are said on opening, in one line; the answer from the
+    // numbers as typed says its units were not checked, and a note stands beside an answer.
+    void unitsThatDoNotFitAreSaid()
+    {
+        const QString mismatch = QStringLiteral("units not checked: with the definitions' units, a "
+                                                "length in m cannot be added to a time in s");
+        SolveWindow *s = openFor(4);
+        auto *message = child<QLabel>(s, "message");
+        QCOMPARE(message->text(), mismatch);
+        s->valueBox("d")->setText(QStringLiteral("5"));
+        s->valueBox("t")->setText(QStringLiteral("3"));
+        click(s, "solve");
+        QCOMPARE(items(child<QListWidget>(s, "solutions")), QStringList{"s = 8"});
+        QCOMPARE(message->text(), QStringLiteral("s = 8; ") + mismatch);
+
+        s = openFor(1);
+        s->valueBox("E")->setText(QStringLiteral("9"));
+        s->valueBox("m")->setText(QStringLiteral("2"));
+        s->valueBox("v")->setText(QStringLiteral("-1"));
+        child<QRadioButton>(s, "mark3")->setChecked(true);
+        click(s, "solve");
+        QCOMPARE(message->text(),
+                 QStringLiteral("v = \u22123 m/s or v = 3 m/s; the value in v's box was used only "
+                                "as a first guess: the nearest solution is listed first"));
     }
 
     void valuesStayPerEquationWhileOpen()

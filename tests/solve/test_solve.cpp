@@ -6,11 +6,16 @@
 #include "solve/quantity.h"
 #include "solve/solve_error.h"
 #include "solve/solver.h"
+#include "solve/unit_aliases.h"
 #include "solve/units.h"
+
+#include <QScopeGuard>
 
 #include <QTest>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 using namespace solve;
 
@@ -60,6 +65,9 @@ class TestSolve : public QObject
     Q_OBJECT
 
 private slots:
+    // The messages below are those of a decimal point, whatever the environment says.
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+
     // Real equations as people type them, with a consistent set of values worked out by hand:
     // each variable in turn is left empty and must come back.
     void solvesEachVariableInTurn_data()
@@ -266,6 +274,268 @@ private slots:
         }
     }
 
+    // What a user reads: the answer in its row's unit, every typed value read in its row's terms.
+    void answersInTheRowsUnits_data()
+    {
+        QTest::addColumn<QString>("equation");
+        QTest::addColumn<QString>("variables");
+        QTest::addColumn<QStringList>("values"); // the one left empty is solved for
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("checked");
+
+        const QString heat = QStringLiteral("Q = heat: J\r\nm = mass: kg\r\n"
+                                            "c = specific heat: J/(kg K)\r\ndT = temp. change: K");
+        // A unit after a colon is all of it, brackets included.
+        QTest::newRow("gas constant per mole kelvin")
+            << "p V = n R T"
+            << "p = pressure: Pa\r\nV = volume: m^3\r\nn = amount: mol\r\n"
+               "R = gas constant: J/(mol K)\r\nT = temperature: K"
+            << QStringList{"p=", "V=0.024942", "n=1", "R=8.314", "T=300"} << "p = 100000 Pa"
+            << true;
+        QTest::newRow("kilojoules per kilogram kelvin")
+            << "Q = m c dT"
+            << "Q = heat: kJ\r\nc = specific heat: kJ/(kg K)\r\ndT = temperature rise: K"
+            << QStringList{"Q=", "m=2 kg", "c=4.186", "dT=15"} << "Q = 125.58 kJ" << true;
+        // Temperatures: absolute where a level is meant, differences where a change is.
+        QTest::newRow("gas at 25 degC is at 298.15 K")
+            << "p V = n R T"
+            << "p = pressure: Pa\r\nV = volume: m^3\r\nn = amount: mol\r\n"
+               "R = gas constant: J/(mol K)\r\nT = temperature: K"
+            << QStringList{"p=", "V=1", "n=1", "R=8.314", "T=25 degC"} << "p = 2478.8191 Pa"
+            << true;
+        QTest::newRow("a change of 15 degC is 15 K")
+            << "Q = m c dT" << heat << QStringList{"Q=", "m=2", "c=4186", "dT=15 degC"}
+            << "Q = 125580 J" << true;
+        QTest::newRow("a change of 9 degF is 5 K")
+            << "Q = m c dT" << heat << QStringList{"Q=", "m=2", "c=4186", "dT=9 °F"}
+            << "Q = 41860 J" << true;
+        QTest::newRow("a change in ℃")
+            << "Q = m c dT" << heat << QStringList{"Q=", "m=2", "c=4186", "dT=15 ℃"}
+            << "Q = 125580 J" << true;
+        QTest::newRow("a rise solved is shown without the zero point")
+            << "Q = m c dT"
+            << "Q = heat: J\r\nm = mass: kg\r\nc = specific heat: J/(kg K)\r\n"
+               "dT = temperature rise: degC"
+            << QStringList{"Q=125580", "m=2", "c=4186", "dT="} << "dT = 15 degC" << true;
+        QTest::newRow("a name starting with Δ is a change")
+            << "Q = m c ΔT"
+            << "c = specific heat: J/(kg K)" << QStringList{"Q=", "m=2 kg", "c=4186", "ΔT=15 degC"}
+            << "Q = 125580 J" << true;
+        QTest::newRow("20 degC and a rise of 10 degC")
+            << "T2 = T1 + dT"
+            << "T2 = end temperature: degC\r\nT1 = start temperature: degC\r\n"
+               "dT = temperature rise: degC"
+            << QStringList{"T2=", "T1=20", "dT=10 degC"} << "T2 = 30 degC" << true;
+        QTest::newRow("the start from the end and the rise")
+            << "T2 = T1 + dT"
+            << "T2 = end temperature: degC\r\nT1 = start temperature: degC\r\n"
+               "dT = temperature rise: degC"
+            << QStringList{"T2=86 degF", "T1=", "dT=10"} << "T1 = 20 degC" << true;
+        // Turns: a cycle each in a frequency, 2π rad each in an angular speed.
+        QTest::newRow("60 rpm is 1 Hz") << "T = 1/f"
+                                        << "T = period: s\r\nf = frequency: Hz"
+                                        << QStringList{"T=", "f=60 rpm"} << "T = 1 s" << true;
+        QTest::newRow("60 RPM in a row of no unit is a frequency")
+            << "T = 1/f"
+            << "T = period: s" << QStringList{"T=", "f=60 RPM"} << "T = 1 s" << true;
+        QTest::newRow("cycles per second")
+            << "T = 1/f"
+            << "T = period: s\r\nf = frequency: Hz" << QStringList{"T=", "f=2 cycles/s"}
+            << "T = 0.5 s" << true;
+        QTest::newRow("revolutions per minute written out")
+            << "T = 1/f"
+            << "T = period: s\r\nf = frequency: Hz" << QStringList{"T=", "f=120 rev/min"}
+            << "T = 0.5 s" << true;
+        QTest::newRow("60 rpm is 6.283 rad/s")
+            << "v = omega r"
+            << "v = speed: m/s\r\nomega = angular speed: rad/s\r\nr = radius: m"
+            << QStringList{"v=", "omega=60 rpm", "r=1"} << "v = 6.283185307 m/s" << true;
+        QTest::newRow("an angular speed solved in rpm")
+            << "v = omega r"
+            << "v = speed: m/s\r\nomega = angular speed: rpm\r\nr = radius: m"
+            << QStringList{"v=6.283185307179586", "omega=", "r=1"} << "omega = 60 rpm" << true;
+        QTest::newRow("a frequency from rad/s")
+            << "T = 1/f"
+            << "T = period: s\r\nf = frequency: Hz"
+            << QStringList{"T=", "f=6.283185307179586 rad/s"} << "T = 1 s" << true;
+        // Spellings read as meant, none as something else.
+        QTest::newRow("kph is km/h, not kilophot")
+            << "d = v t"
+            << "d = distance: km\r\nv = speed: km/h\r\nt = time: h"
+            << QStringList{"d=", "v=200 kph", "t=1"} << "d = 200 km" << true;
+        QTest::newRow("a charge in mAh over a current in mA")
+            << "t = Q / I"
+            << "t = time: min\r\nQ = charge: mAh\r\nI = current: mA"
+            << QStringList{"t=", "Q=2000 mAh", "I=500 mA"} << "t = 240 min" << true;
+        QTest::newRow("a light year at the speed of light")
+            << "d = v t"
+            << "d = distance: m\r\nv = speed: m/s\r\nt = time: d"
+            << QStringList{"d=1 light year", "v=299792458", "t="} << "t = 365.25 d" << true;
+        QTest::newRow("knots, feet a second")
+            << "d = v t"
+            << "d = distance: m\r\nv = speed: fps\r\nt = time: s"
+            << QStringList{"d=", "v=10 kn", "t=1"} << "d = 5.144444444 m" << true;
+        QTest::newRow("a calorie is thermochemical")
+            << "E = P t"
+            << "E = energy: cal\r\nP = power: W\r\nt = time: s"
+            << QStringList{"E=", "P=4.184", "t=1"} << "E = 1 cal" << true;
+        QTest::newRow("the steam tables' calorie")
+            << "E = P t"
+            << "E = energy: J\r\nP = power: W\r\nt = time: s"
+            << QStringList{"E=1 cal_IT", "P=1", "t="} << "t = 4.1868 s" << true;
+        QTest::newRow("an electronvolt of the 2019 SI")
+            << "E = q V"
+            << "E = energy: J\r\nq = charge: C\r\nV = voltage: V"
+            << QStringList{"E=1 eV", "q=", "V=1"} << "q = 1.602176634e-19 C" << true;
+        QTest::newRow("torr is 1/760 atm")
+            << "p = F / A"
+            << "p = pressure: Pa\r\nF = force: N\r\nA = area: m^2"
+            << QStringList{"p=760 torr", "F=", "A=1"} << "F = 101325 N" << true;
+        QTest::newRow("a decimal point")
+            << "V = I R"
+            << "V = voltage: V\r\nI = current: A\r\nR = resistance: ohm"
+            << QStringList{"V=", "I=1.5", "R=2"} << "V = 3 V" << true;
+        // Units that now fit where they once only worked as labels.
+        QTest::newRow("compound interest, per year and years")
+            << "A = P(1 + r/n)^(n t)"
+            << "A = amount\r\nP = principal\r\nr = rate: 1/yr\r\nn = periods/year: 1/yr\r\n"
+               "t = time: yr"
+            << QStringList{"A=", "P=1000", "r=0.05", "n=12", "t=120 months"} << "A = 1647.009498"
+            << true;
+        // Definitions that do not fit: the numbers as typed, marked.
+        QTest::newRow("metres plus seconds as defined")
+            << "s = d + t"
+            << "d = distance: m\r\nt = time: s" << QStringList{"s=", "d=5", "t=3"} << "s = 8"
+            << false;
+    }
+    void answersInTheRowsUnits()
+    {
+        QFETCH(QString, equation);
+        QFETCH(QString, variables);
+        QFETCH(QStringList, values);
+        QFETCH(QString, shown);
+        QFETCH(bool, checked);
+        const Solver solver(equation, variables);
+        Solution solution;
+        try {
+            solution = solver.solve(SolveRequest{boxes(values), {}, {}, {}, {}});
+        } catch (const SolveError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QCOMPARE(solution.text(), shown);
+        QCOMPARE(solution.unitsChecked, checked);
+        QCOMPARE(solver.unitsChecked(), checked);
+        QCOMPARE(solution.notes.isEmpty(), checked);
+        // A difference is never offered with a zero point; a frequency not in rpm.
+        for (const Unit &u : solution.unitChoices) {
+            const bool difference =
+                solver.rows().size() > 0 &&
+                std::any_of(solver.rows().cbegin(), solver.rows().cend(),
+                            [&](const VariableRow &r) {
+                                return r.name == solution.variable && r.difference;
+                            });
+            QVERIFY2(!difference || u.offset == 0, qPrintable(u.text));
+            QCOMPARE(u.radians, solution.unitChoices.front().radians);
+        }
+    }
+
+    // Every spelling and corrected value of the table reads as its source gives it.
+    void unitSpellingsReadAsTheirSource_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::addColumn<double>("si");
+        for (const UnitSpelling &s : unitSpellings())
+            QTest::newRow(s.spelling) << QString::fromUtf8(s.spelling) << s.si;
+        // Prefixes and plurals follow the corrected units.
+        QTest::newRow("MeV") << "MeV" << 1.602176634e-13;
+        QTest::newRow("kDa") << "kDa" << 1.66053906892e-24;
+        QTest::newRow("mAh") << "mAh" << 3.6;
+        QTest::newRow("kcal") << "kcal" << 4184.0;
+        QTest::newRow("kilocalories") << "kilocalories" << 4184.0;
+        QTest::newRow("electronvolts") << "electronvolts" << 1.602176634e-19;
+        QTest::newRow("mTorr") << "mTorr" << 101325.0 / 760 / 1000;
+        QTest::newRow("light years") << "light years" << 9460730472580800.0;
+        QTest::newRow("Gly") << "Gly" << 9460730472580800e9;
+        QTest::newRow("mmHg is its own") << "mmHg" << 133.322387415;
+        QTest::newRow("kilophot stays out of kph") << "kph" << 1000.0 / 3600;
+        QTest::newRow("horsepower") << "horsepower" << 745.69987158227022;
+    }
+    void unitSpellingsReadAsTheirSource()
+    {
+        QFETCH(QString, spelling);
+        QFETCH(double, si);
+        const Unit u = Units::shared().unit(spelling);
+        QVERIFY2(close(u.scale, si, 1e-12), qPrintable(QString::number(u.scale, 'g', 17)));
+    }
+
+    void tellsChangesFromLevels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("meaning");
+        QTest::addColumn<bool>("difference");
+        QTest::newRow("change") << "dT"
+                                << "temp. change" << true;
+        QTest::newRow("difference") << "x"
+                                    << "Temperature difference" << true;
+        QTest::newRow("rise") << "r"
+                              << "rise" << true;
+        QTest::newRow("drop") << "d"
+                              << "pressure drop" << true;
+        QTest::newRow("increase, plural") << "d"
+                                          << "increases" << true;
+        QTest::newRow("Greek capital delta") << "ΔT"
+                                             << "" << true;
+        QTest::newRow("a level") << "T"
+                                 << "temperature" << false;
+        QTest::newRow("a d alone is no change") << "dT"
+                                                << "temp. diff" << false;
+        QTest::newRow("a word inside another") << "p"
+                                               << "price" << false;
+        QTest::newRow("exchange rate") << "x"
+                                       << "exchange rate" << false;
+    }
+    void tellsChangesFromLevels()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, meaning);
+        QFETCH(bool, difference);
+        QCOMPARE(meansDifference(name, meaning), difference);
+    }
+
+    // Under a decimal comma (LC_NUMERIC alone is enough) the unit database still reads, and a
+    // value may be typed with a comma or a point.
+    void worksUnderADecimalCommaLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::newRow("German") << QByteArray("de_DE.UTF-8");
+        QTest::newRow("French") << QByteArray("fr_FR.UTF-8");
+    }
+    void worksUnderADecimalCommaLocale()
+    {
+        QFETCH(QByteArray, locale);
+        const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+        if (!std::setlocale(LC_NUMERIC, locale.constData()))
+            QFAIL(qPrintable(QStringLiteral("the locale %1 is missing: scripts/deps.sh makes it")
+                                 .arg(QString::fromLatin1(locale))));
+        const auto restore = qScopeGuard([&] { std::setlocale(LC_NUMERIC, before.c_str()); });
+        QCOMPARE(std::localeconv()->decimal_point, ",");
+        const Units units; // read afresh under the locale
+        QVERIFY(close(units.unit(QStringLiteral("ft")).scale, 0.3048));
+        QVERIFY(close(units.unit(QStringLiteral("eV")).scale, 1.602176634e-19));
+        const Solver solver(QStringLiteral("p V = n R T"),
+                            QStringLiteral("p = pressure: kPa\r\nR = gas constant: J/(mol K)"),
+                            units);
+        for (const QString &v : {QStringLiteral("0,024942 m^3"), QStringLiteral("0.024942 m^3")}) {
+            const Solution p = solver.solve(
+                SolveRequest{boxes({"V=" + v, "n=1 mol", "R=8,314", "T=300 K"}), {}, {}, {}, {}});
+            QCOMPARE(p.text(), QStringLiteral("p = 100 kPa"));
+        }
+        QCOMPARE(failure(QStringLiteral("V = I R"), QString(),
+                         SolveRequest{boxes({"I=1,5,0", "R=2"}), {}, {}, {}, {}}),
+                 QStringLiteral("I: '1,5,0' is not a number"));
+        QCOMPARE(formatNumber(1.5), QStringLiteral("1.5"));
+    }
+
     void rangeAndGuessNarrowTheSearch_data()
     {
         QTest::addColumn<QString>("low");
@@ -310,13 +580,46 @@ private slots:
             QVERIFY2(close(solution.values[i].si, roots[i]), qPrintable(describe(solution.values)));
     }
 
-    void markedRowIsSolvedAndItsValueIsAGuess()
+    // A value left in the marked row is no known value: the solutions are the same with it or
+    // without, it only puts the nearest first, and a note says so.
+    void markedRowIsSolvedForAndItsValueOnlyOrders()
     {
         const Solver solver(QStringLiteral("E = 0.5 m v^2"), QString());
-        SolveRequest request{
-            boxes({"E=9 J", "m=2 kg", "v=-1 m/s"}), QStringLiteral("v"), {}, {}, {}};
-        const Solution solution = solver.solve(request);
-        QCOMPARE(solution.text(), QStringLiteral("v = −3 m/s"));
+        const SolveRequest empty{boxes({"E=9 J", "m=2 kg", "v="}), QStringLiteral("v"), {}, {}, {}};
+        const Solution plain = solver.solve(empty);
+        QCOMPARE(plain.text(), QStringLiteral("v = 3 m/s or v = −3 m/s"));
+        QCOMPARE(plain.notes, QStringList());
+
+        SolveRequest filled = empty;
+        filled.values[QStringLiteral("v")] = QStringLiteral("-1 m/s");
+        const Solution guessed = solver.solve(filled);
+        QCOMPARE(guessed.text(), QStringLiteral("v = −3 m/s or v = 3 m/s"));
+        QCOMPARE(guessed.notes, QStringList{"the value in v's box was used only as a first guess: "
+                                            "the nearest solution is listed first"});
+
+        // With a guess of its own, or a value that cannot be read, the box is not used at all.
+        filled.guess = QStringLiteral("2");
+        QCOMPARE(solver.solve(filled).notes,
+                 QStringList{"the value in v's box was not used: v is solved for"});
+        filled.guess.clear();
+        filled.values[QStringLiteral("v")] = QStringLiteral("fast");
+        const Solution unread = solver.solve(filled);
+        QCOMPARE(unread.text(), plain.text());
+        QCOMPARE(unread.notes, QStringList{"the value in v's box was not used: v is solved for"});
+    }
+
+    // The definitions' order, then the variables no line defines in the equation's order.
+    void rowsFollowTheDefinitions()
+    {
+        const Solver solver(QStringLiteral("p V = n R T"),
+                            QStringLiteral("T = temperature: K\r\nremark\r\nx = unused: m\r\n"
+                                           "R = gas constant: J/(mol K)\r\nn = amount: mol"));
+        QStringList names;
+        for (const VariableRow &row : solver.rows())
+            names << row.name;
+        QCOMPARE(names, (QStringList{"T", "R", "n", "p", "V"}));
+        QCOMPARE(solver.rows()[1].unitText, QStringLiteral("J/(mol K)"));
+        QVERIFY(solver.unitsChecked());
     }
 
     // What the window shows: roots in the definition's unit, positive first, the selector.
@@ -362,20 +665,27 @@ private slots:
             solver.solve(SolveRequest{boxes({"m=2 kg", "v=3 m/s"}), {}, {}, {}, {}});
         QCOMPARE(energy.text(), QStringLiteral("E = 9 J"));
         QVERIFY(energy.definedUnitUnfit);
+        QCOMPARE(energy.notes,
+                 QStringList{"E is shown in J: the unit of its definition (kg) does not fit"});
         const Solver plain(QStringLiteral("F = G m1 m2 / r^2"), QString());
         const Solution g = plain.solve(
             SolveRequest{boxes({"F=1 N", "m1=1 kg", "m2=1 kg", "r=1 m"}), {}, {}, {}, {}});
         QCOMPARE(g.values.front().unit.text, QStringLiteral("m³/(kg·s²)"));
     }
 
-    // Units a definition names that the equation does not carry are labels on plain numbers,
-    // as long as the user types plain numbers; a unit typed into a box makes them count.
-    void definitionUnitsThatDoNotFitAreLabels()
+    // Definitions whose units do not fit the equation are said to, before any value; the numbers
+    // are then taken as typed, each in its row's unit, and the answer is marked.
+    void definitionsThatDoNotFitAreSaidAndNotChecked()
     {
         const Solver solver(QStringLiteral("A = P(1 + r/n)^(n t)"),
                             QStringLiteral("A = amount: dollars\r\nP = principal: dollars\r\n"
-                                           "r = annual rate\r\nn = compounding periods per year\r\n"
+                                           "r = annual rate\r\nn = periods per year\r\n"
                                            "t = time: years"));
+        // Two rows without a unit leave the check to the values; bare numbers there put the
+        // mismatch on the definitions.
+        QVERIFY(solver.unitsChecked());
+        const QString note = QStringLiteral("units not checked: with the definitions' units, a "
+                                            "power needs a plain number, not a time in s");
         const QStringList given{"A=1647.00949769028", "P=1000", "r=0.05", "n=12", "t=10"};
         // r = −24.05 is a root too: (1 − 2.004)^120 = 1.004^120.
         const QStringList shown{"A = 1647.009498 dollars", "P = 1000 dollars",
@@ -385,12 +695,24 @@ private slots:
             values[solver.rows()[i].name].clear();
             const Solution solution = solver.solve(SolveRequest{values, {}, {}, {}, {}});
             QCOMPARE(solution.text(), shown[i]);
+            QVERIFY(!solution.unitsChecked);
+            QCOMPARE(solution.notes.size(), 1);
+            QCOMPARE(solution.notes.front(), i == 4 ? QStringLiteral("units not checked: with the "
+                                                                     "definitions' units, t is a "
+                                                                     "time in years but the "
+                                                                     "equation makes it a plain "
+                                                                     "number")
+                                                    : note);
             QCOMPARE(solution.unitChoices.size(), 1);
         }
-        QHash<QString, QString> typed = boxes({"P=1000", "r=0.05", "n=12", "t=10 yr"});
+        // A typed unit is turned into the row's: 120 months are 10 years.
+        QHash<QString, QString> typed = boxes({"P=1000", "r=0.05", "n=12", "t=120 months"});
+        QCOMPARE(solver.solve(SolveRequest{typed, {}, {}, {}, {}}).text(),
+                 QStringLiteral("A = 1647.009498 dollars"));
+        typed[QStringLiteral("t")] = QStringLiteral("10 m");
         QCOMPARE(failure(solver.equation().text(), QStringLiteral("t = time: years"),
                          SolveRequest{typed, {}, {}, {}, {}}),
-                 QStringLiteral("a power needs a plain number, not a time in s"));
+                 QStringLiteral("t is a time (years); '10 m' is a length"));
     }
 
     void evaluatesExpressions_data()
@@ -605,6 +927,43 @@ private slots:
         QTest::newRow("unit to an unknown power")
             << "y = L^x" << none << QStringList{"L=2 m", "y=4"} << none
             << "a length in m can only be raised to a known power";
+        QTest::newRow("a typed unit of another kind than the row's")
+            << "V = I R"
+            << "V = voltage: V\r\nI = current: A\r\nR = resistance: ohm"
+            << QStringList{"V=12", "R=12 volts"} << none
+            << "R is a resistance (ohm); '12 volts' is a voltage";
+        QTest::newRow("metres typed for a mass")
+            << "E = 0.5 m v^2"
+            << "E = energy: J\r\nm = mass: kg\r\nv = speed: m/s" << QStringList{"m=2 m", "v=3"}
+            << none << "m is mass (kg); '2 m' is a length";
+        QTest::newRow("a unit typed for a plain number")
+            << "FV = PV (1 + i)^n"
+            << "i = interest rate: %\r\nn = periods" << QStringList{"PV=1", "i=5 kg", "n=2"} << none
+            << "i is a plain number (%); '5 kg' is mass";
+        QTest::newRow("a unit of no named kind")
+            << "F = k x"
+            << "F = force: N\r\nk = stiffness: N/m\r\nx = stretch: m"
+            << QStringList{"F=2", "k=3 kg m^4"} << none
+            << "k is a quantity in N/m; '3 kg m^4' is a quantity in kg·m^4";
+        QTest::newRow("an unknown unit in a range")
+            << "V = I R"
+            << "V = voltage: V\r\nI = current: A\r\nR = resistance: ohm"
+            << QStringList{"V=12", "I=2"} << none << "R: the unit 'blorps' is not known";
+        QTest::newRow("metres plus seconds, typed")
+            << "s = d + t" << none << QStringList{"d=5 m", "t=3 s"} << none
+            << "a length in m cannot be added to a time in s";
+        QTest::newRow("an unfinished exponent is not elementary charges")
+            << "V = I R" << none << QStringList{"I=1e", "R=2 ohm"} << none
+            << "I: '1e' is not a number";
+        QTest::newRow("an unfinished exponent with a sign")
+            << "V = I R" << none << QStringList{"I=3e+", "R=2 ohm"} << none
+            << "I: '3e+' is not a number";
+        QTest::newRow("± inside a power, a factor")
+            << "V = k L^(2 ± 1)" << none << QStringList{"k=1", "L=2 m", "V=8 m^3"} << "k"
+            << "the signs of '±' give k different kinds: a plain number or an area in m²";
+        QTest::newRow("± inside a power, sides")
+            << "V = L^(2 ± 1)" << none << QStringList{"L=2 m", "V=8 m^3"} << "L"
+            << "the signs of '±' give L different kinds: a length in m or a volume in m³";
         QTest::newRow("unnamed kind")
             << "y = a + b" << none << QStringList{"a=2 kg m^4", "b=1 s"} << none
             << "a quantity in kg m^4 cannot be added to a time in s";
@@ -621,6 +980,8 @@ private slots:
             request.low = QStringLiteral("5");
             request.high = QStringLiteral("10");
         }
+        if (QTest::currentDataTag() == QByteArray("an unknown unit in a range"))
+            request.low = QStringLiteral("1 blorps");
         QCOMPARE(failure(equation, variables, request), message);
     }
 
@@ -655,6 +1016,13 @@ private slots:
             << "n = number of moles in the gas" << QStringList{"n|number of moles in the gas|"};
         QTest::newRow("no unit") << "r = radius" << QStringList{"r|radius|"};
         QTest::newRow("colon unit with slash") << "v = speed: m/s" << QStringList{"v|speed|m/s"};
+        QTest::newRow("colon before a bracketed unit")
+            << "R = gas constant: J/(mol K)" << QStringList{"R|gas constant|J/(mol K)"};
+        QTest::newRow("colon before a unit in brackets")
+            << "v = speed: (m/s)" << QStringList{"v|speed|m/s"};
+        QTest::newRow("colon, brackets in the meaning")
+            << "c = specific heat (water): kJ/(kg K)"
+            << QStringList{"c|specific heat (water)|kJ/(kg K)"};
         QTest::newRow("name then colon")
             << "R: gas constant (J/(mol K))" << QStringList{"R|gas constant|J/(mol K)"};
         QTest::newRow("several lines, CR LF")
