@@ -147,10 +147,11 @@ QByteArray writeCsv(const Entries &entries)
     for (const Entry &e : entries) {
         QString variables = e.variables;
         variables.replace(u'\n', QStringLiteral("\r\n"));
-        out += QStringList{csvField(e.name), csvField(e.equation), csvField(variables),
-                           csvField(e.description), QString::number(e.slot)}
-                   .join(u',') +
-               QStringLiteral("\r\n");
+        out +=
+            QStringList{csvField(e.name), csvField(e.equation), csvField(variables),
+                        csvField(e.description), e.slot == 0 ? QString() : QString::number(e.slot)}
+                .join(u',') +
+            QStringLiteral("\r\n");
     }
     return out.toUtf8();
 }

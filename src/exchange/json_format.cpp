@@ -11,8 +11,17 @@ namespace {
 QString jsonString(const QString &text)
 {
     QString out = QStringLiteral("\"");
-    for (const QChar ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
         const char16_t c = ch.unicode();
+        // A pair of surrogates is one character; one alone is escaped, as UTF-8 cannot hold it.
+        const bool pair =
+            ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (pair) {
+            out += ch;
+            out += text.at(++i);
+            continue;
+        }
         if (c == u'"' || c == u'\\')
             out += u'\\' + QString(ch);
         else if (c == u'\n')
@@ -21,7 +30,8 @@ QString jsonString(const QString &text)
             out += QStringLiteral("\\t");
         else if (c == u'\r')
             out += QStringLiteral("\\r");
-        else if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029)
+        else if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+                 ch.isSurrogate())
             out += QStringLiteral("\\u") + QString::number(c, 16).rightJustified(4, u'0');
         else
             out += ch;
@@ -43,7 +53,7 @@ QString entryJson(const Entry &e)
                           "      \"variables\": %3,\n      \"description\": %4,\n"
                           "      \"slot\": %5\n    }")
         .arg(jsonString(e.name), jsonString(e.equation), variables, jsonString(e.description),
-             QString::number(e.slot));
+             e.slot == 0 ? QStringLiteral("null") : QString::number(e.slot));
 }
 
 // One member of an entry as text; false (and `error`) when it is there but not text.

@@ -18,9 +18,9 @@
 //   }
 //
 // "version" is the format's version, 1; a reader refuses any other. "variables" holds the
-// definition's lines. "slot" is the title the entry had (1 to 15); an import fills free titles
-// and does not need it. On reading, a missing text is empty, a missing "slot" is none, and other
-// members are passed over.
+// definition's lines. "slot" is the title the entry had (1 to 15, or null for none); an import
+// fills free titles and does not need it. On reading, a missing text is empty, a missing "slot" is
+// none, and other members are passed over.
 namespace exchange {
 
 inline constexpr int JsonVersion = 1;

@@ -161,10 +161,10 @@ void TestExchange::roundTripIsByteForByte_data()
 void TestExchange::roundTripIsByteForByte()
 {
     QFETCH(QString, format);
-    const QByteArray catalogue = everyByteCatalogue() +
-                                 recordBytes(QStringLiteral("Ohm"), QStringLiteral("U = R*I"),
-                                             QStringLiteral("U = voltage\nR = resistance\n"),
-                                             QStringLiteral("a, \"quoted\" one"));
+    const QByteArray catalogue =
+        everyByteCatalogue() + recordBytes(QStringLiteral("Ohm"), QStringLiteral("U = R*I"),
+                                           QStringLiteral("U = voltage\nR = resistance\n"),
+                                           QStringLiteral("a, \"quoted\" one"));
     QVERIFY(catalogue.contains("\x81") && catalogue.contains("\x8D") &&
             catalogue.contains("\x8F") && catalogue.contains("\x90") && catalogue.contains("\x9D"));
     writeBytes(m_folders->dataFile(), catalogue);
@@ -233,9 +233,9 @@ void TestExchange::moreEntriesThanFreeTitlesIsRefusedWhole()
 
     const Run chosen = importWith({file, QStringLiteral("--entries"), QStringLiteral("1,3")});
     QCOMPARE(chosen.status, ExitDone);
-    QCOMPARE(readBytes(m_folders->dataFile()),
-             catalogue + recordBytes(QStringLiteral("A"), {}, {}, {}) +
-                 recordBytes(QStringLiteral("C"), {}, {}, {}));
+    QCOMPARE(readBytes(m_folders->dataFile()), catalogue +
+                                                   recordBytes(QStringLiteral("A"), {}, {}, {}) +
+                                                   recordBytes(QStringLiteral("C"), {}, {}, {}));
 }
 
 void TestExchange::editorRulesDecideEachEntry_data()
@@ -246,18 +246,19 @@ void TestExchange::editorRulesDecideEachEntry_data()
     const QByteArray fifty(50, 'n'), thirty(30, 'd');
     QTest::newRow("name of 50") << "{\"name\": \"" + fifty + "\"}" << QString();
     QTest::newRow("name of 51") << "{\"name\": \"" + fifty + "x\"}"
-                                << QStringLiteral("the name takes 51 characters; the catalogue keeps 50");
+                                << QStringLiteral(
+                                       "the name takes 51 characters; the catalogue keeps 50");
     QTest::newRow("no name") << QByteArray(R"({"equation": "x = 1"})")
                              << QStringLiteral("it has no name");
     QTest::newRow("blank name") << QByteArray(R"({"name": "  \t "})")
                                 << QStringLiteral("it has no name");
-    QTest::newRow("spaces for a name") << QByteArray(R"({"name": "   "})")
-                                       << QStringLiteral("it has no name");
+    QTest::newRow("spaces for a name")
+        << QByteArray(R"({"name": "   "})") << QStringLiteral("it has no name");
     QTest::newRow("equation of 51")
         << "{\"name\": \"E\", \"equation\": \"" + QByteArray(51, 'e') + "\"}"
         << QStringLiteral("the equation takes 51 characters");
-    QTest::newRow("description of 30") << "{\"name\": \"D\", \"description\": \"" + thirty + "\"}"
-                                       << QString();
+    QTest::newRow("description of 30")
+        << "{\"name\": \"D\", \"description\": \"" + thirty + "\"}" << QString();
     QTest::newRow("description of 31")
         << "{\"name\": \"D\", \"description\": \"" + thirty + "d\"}"
         << QStringLiteral("the description takes 31 characters; the catalogue keeps 30");
@@ -269,20 +270,21 @@ void TestExchange::editorRulesDecideEachEntry_data()
         << "{\"name\": \"V\", \"variables\": [" + lines + "]}"
         << QStringLiteral("the variables take 102 characters (a line break counts as two); the "
                           "catalogue keeps 80");
-    QTest::newRow("variables with a tab") << QByteArray(R"({"name": "V", "variables": ["a\tb"]})")
-                                          << QString();
-    QTest::newRow("tab in the name") << QByteArray(R"({"name": "A\tB"})")
-                                     << QStringLiteral("the name holds the control character U+0009");
-    QTest::newRow("escaped bell in the name") << QByteArray(R"({"name": "A\u0007"})")
-                                              << QStringLiteral("control character U+0007");
+    QTest::newRow("variables with a tab")
+        << QByteArray(R"({"name": "V", "variables": ["a\tb"]})") << QString();
+    QTest::newRow("tab in the name")
+        << QByteArray(R"({"name": "A\tB"})")
+        << QStringLiteral("the name holds the control character U+0009");
+    QTest::newRow("escaped bell in the name")
+        << QByteArray(R"({"name": "A\u0007"})") << QStringLiteral("control character U+0007");
     QTest::newRow("line break in the description")
         << QByteArray(R"({"name": "A", "description": "x\ny"})")
         << QStringLiteral("the description holds the control character U+000A");
     // A letter and its combining accent are the one character the code page holds.
     QTest::newRow("decomposed accents count once")
         << "{\"name\": \"" + QByteArray(49, 'n') + "e\\u0301\"}" << QString();
-    QTest::newRow("undefined code page byte") << QByteArray(R"({"name": "A\u0081\u009d"})")
-                                              << QString();
+    QTest::newRow("undefined code page byte")
+        << QByteArray(R"({"name": "A\u0081\u009d"})") << QString();
 }
 
 void TestExchange::editorRulesDecideEachEntry()
@@ -316,8 +318,7 @@ void TestExchange::charactersTheCatalogueCannotHold()
     QVERIFY2(asked.out.contains(QStringLiteral("left out  \"Check ✓\": the catalogue cannot hold "
                                                "these characters: ✓ ≈")),
              qPrintable(asked.out));
-    QCOMPARE(readBytes(m_folders->dataFile()),
-             recordBytes(QStringLiteral("Euro €"), {}, {}, {}));
+    QCOMPARE(readBytes(m_folders->dataFile()), recordBytes(QStringLiteral("Euro €"), {}, {}, {}));
 
     writeBytes(m_folders->dataFile(), {});
     const Run saved = importWith({file, QStringLiteral("--save-with-question-marks")});
@@ -353,8 +354,9 @@ void TestExchange::badFilesChangeNothing_data()
                          << QString::fromUtf8(message);
     };
     row("truncated.json", ExitUnusable, "The JSON stops short");
-    row("version-2.json", ExitUnusable, "version 2 of the catalogue's JSON; this program reads "
-                                        "version 1");
+    row("version-2.json", ExitUnusable,
+        "version 2 of the catalogue's JSON; this program reads "
+        "version 1");
     row("no-version.json", ExitUnusable, "has no \"version\"");
     row("entries-not-list.json", ExitUnusable, "\"entries\" must be a list");
     row("name-not-text.json", ExitUnusable, "Entry 1: \"name\" must be text");
@@ -363,11 +365,13 @@ void TestExchange::badFilesChangeNothing_data()
     row("latin1.csv", ExitUnusable, "not UTF-8");
     row("control-character.csv", ExitUnusable, "control character U+0007 at line 2, column 4");
     row("stray-quote.csv", ExitUnusable, "line 2, column 9 a quote stands inside a field");
-    row("after-closing-quote.csv", ExitUnusable, "line 2, column 6 the text goes on after a "
-                                                 "closing quote");
+    row("after-closing-quote.csv", ExitUnusable,
+        "line 2, column 6 the text goes on after a "
+        "closing quote");
     row("unclosed-quote.csv", ExitUnusable, "begins at line 2, column 1 is never closed");
-    row("short-row.csv", ExitUnusable, "line 2, column 1 cannot be read: it has 2 fields and "
-                                       "the header 3");
+    row("short-row.csv", ExitUnusable,
+        "line 2, column 1 cannot be read: it has 2 fields and "
+        "the header 3");
     row("no-header.csv", ExitUnusable, "must name the columns");
 
     QByteArray many = "name\r\n";
@@ -376,10 +380,9 @@ void TestExchange::badFilesChangeNothing_data()
     QTest::newRow("10,000 entries") << QStringLiteral("many.csv") << many << int(ExitLeftOut)
                                     << QStringLiteral("10000 entries and the catalogue has 13 free "
                                                       "titles");
-    QTest::newRow("a field of 1 MB") << QStringLiteral("wide.json")
-                                     << jsonOf("{\"name\": \"" + QByteArray(1000000, 'w') + "\"}")
-                                     << int(ExitLeftOut)
-                                     << QStringLiteral("the name takes 1000000 characters");
+    QTest::newRow("a field of 1 MB")
+        << QStringLiteral("wide.json") << jsonOf("{\"name\": \"" + QByteArray(1000000, 'w') + "\"}")
+        << int(ExitLeftOut) << QStringLiteral("the name takes 1000000 characters");
     QTest::newRow("a file of 2 MB")
         << QStringLiteral("huge.csv") << "name\r\n" + QByteArray(2000000, 'w') + "\r\n"
         << int(ExitUnusable) << QStringLiteral("larger than 1024 KB");
@@ -446,21 +449,22 @@ void TestExchange::commandLineMistakes_data()
         << false << QStringList{QStringLiteral("--format"), QStringLiteral("pdf")}
         << QStringLiteral("A PDF needs a file");
     QTest::newRow("export: format without value")
-        << false << QStringList{QStringLiteral("--format")} << QStringLiteral("--format needs a value");
+        << false << QStringList{QStringLiteral("--format")}
+        << QStringLiteral("--format needs a value");
     QTest::newRow("export: dry run") << false << QStringList{QStringLiteral("--dry-run")}
                                      << QStringLiteral("Unknown option --dry-run");
     QTest::newRow("import: no file") << true << QStringList{} << QStringLiteral("Name the file");
     QTest::newRow("import: two files")
         << true << QStringList{QStringLiteral("a.json"), QStringLiteral("b.json")}
         << QStringLiteral("one too many");
-    QTest::newRow("import: markdown")
-        << true << QStringList{QStringLiteral("a.md")}
-        << QStringLiteral("Only JSON and CSV files can be imported");
+    QTest::newRow("import: markdown") << true << QStringList{QStringLiteral("a.md")}
+                                      << QStringLiteral("Only JSON and CSV files can be imported");
     QTest::newRow("import: missing file")
         << true << QStringList{QStringLiteral("missing.json")} << QStringLiteral("cannot be read");
     QTest::newRow("import: entries past the end")
-        << true << QStringList{QStringLiteral(EXCHANGE_FIXTURES "/colleague.csv"),
-                               QStringLiteral("--entries"), QStringLiteral("2-3")}
+        << true
+        << QStringList{QStringLiteral(EXCHANGE_FIXTURES "/colleague.csv"),
+                       QStringLiteral("--entries"), QStringLiteral("2-3")}
         << QStringLiteral("numbers from 1 to 2");
 }
 
@@ -527,8 +531,8 @@ void TestExchange::latexMath_data()
                           << QStringLiteral("v = \\sqrt{2\\cdot E/m}");
     QTest::newRow("group power") << QStringLiteral("x^(n+1)") << QStringLiteral("x^{n+1}");
     QTest::newRow("negative power") << QStringLiteral("t^-1") << QStringLiteral("t^{-1}");
-    QTest::newRow("greek and subscript")
-        << QStringLiteral("omega = 2*pi*f_0") << QStringLiteral("\\omega = 2\\cdot \\pi\\cdot f_{0}");
+    QTest::newRow("greek and subscript") << QStringLiteral("omega = 2*pi*f_0")
+                                         << QStringLiteral("\\omega = 2\\cdot \\pi\\cdot f_{0}");
     QTest::newRow("long names") << QStringLiteral("v_max = dist")
                                 << QStringLiteral("v_{\\mathrm{max}} = \\mathit{dist}");
     QTest::newRow("exponent") << QStringLiteral("G = 6.674e-11")
@@ -536,7 +540,8 @@ void TestExchange::latexMath_data()
     QTest::newRow("functions") << QStringLiteral("y = sin(x)") << QStringLiteral("y = \\sin (x)");
     QTest::newRow("comparisons") << QStringLiteral("a <= b != c")
                                  << QStringLiteral("a \\le  b \\ne  c");
-    QTest::newRow("unbalanced") << QStringLiteral("sqrt(x^(2") << QStringLiteral("\\mathit{sqrt}(x\\hat{}(2");
+    QTest::newRow("unbalanced") << QStringLiteral("sqrt(x^(2")
+                                << QStringLiteral("\\mathit{sqrt}(x\\hat{}(2");
     QTest::newRow("dangling power") << QStringLiteral("x^") << QStringLiteral("x\\hat{}");
     QTest::newRow("specials") << QStringLiteral("a{b}#$%&~\\")
                               << QStringLiteral("a\\{b\\}\\#\\$\\%\\&\\sim \\backslash ");
