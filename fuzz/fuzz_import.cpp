@@ -45,10 +45,10 @@ void checkPlan(const Entries &entries)
         const ImportPlan plan = planImport(entries, empty, u);
         require(plan.refused == (entries.size() > storage::SlotCount));
         require(plan.entries.size() == entries.size());
-        std::set<int> slots;
+        std::set<int> taken;
         for (const PlannedEntry &p : plan.entries) {
             require((p.slot == 0) != p.reason.isEmpty());
-            require(p.slot == 0 || slots.insert(p.slot).second);
+            require(p.slot == 0 || taken.insert(p.slot).second);
             if (p.slot != 0)
                 require(entryProblem(p.entry).isEmpty());
         }
