@@ -6,8 +6,10 @@
 #include "exchange/import_plan.h"
 #include "exchange/json_format.h"
 #include "exchange/text_file.h"
+#include "storage/special_folder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <set>
@@ -110,9 +112,23 @@ std::optional<Entries> exportedEntries(const Options &o, QString &error)
     return chosen;
 }
 
+// Whether the path names the catalogue's own data file, which an export must not replace.
+bool isDataFile(const QString &path)
+{
+    const QFileInfo target(path);
+    const QFileInfo data(storage::DataFilePath());
+    return target.exists() && data.exists() &&
+           target.canonicalFilePath() == data.canonicalFilePath();
+}
+
 int exportTo(const Options &o, Format format, const Entries &entries, QTextStream &out,
              QString &error)
 {
+    if (!o.file.isEmpty() && isDataFile(o.file)) {
+        error =
+            QStringLiteral("%1 is the catalogue's data file; export to another file.").arg(o.file);
+        return ExitUnusable;
+    }
     if (format == Format::Pdf) {
         if (o.file.isEmpty())
             error = QStringLiteral("A PDF needs a file to be written to.");

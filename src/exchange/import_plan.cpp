@@ -68,7 +68,7 @@ QString entryProblem(const Entry &entry)
     if (!storage::nameGiven(entry.name))
         return QStringLiteral("it has no name");
     for (const FieldRule &rule : kFields) {
-        const QString problem = fieldProblem(entry, rule);
+        QString problem = fieldProblem(entry, rule);
         if (!problem.isEmpty())
             return problem;
     }
@@ -112,7 +112,7 @@ ImportPlan importEntries(const Entries &entries, Unstorable unstorable)
     const storage::FileLock lock(path);
     storage::RecordFile file;
     file.open(path, storage::EquationRecordLength);
-    const ImportPlan plan = planImport(entries, readAll(file), unstorable);
+    ImportPlan plan = planImport(entries, readAll(file), unstorable);
     for (const PlannedEntry &p : plan.entries)
         if (p.slot != 0)
             file.writeRecord(p.slot, recordOf(p.entry));

@@ -11,7 +11,7 @@
 namespace exchange {
 
 // A catalogue of 15 entries takes a few kilobytes in any format; a larger file is not one.
-inline constexpr qint64 MaxImportFileSize = 1024 * 1024;
+inline constexpr qint64 MaxImportFileSize = qint64{1024} * 1024;
 
 // Entries read from a file, or why the file cannot be read (then nothing of it is used).
 struct ReadResult

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -427,6 +428,14 @@ void TestExchange::exportChoosesEntriesAndFormat()
                                   QStringLiteral("--format"), QStringLiteral("md")});
     QCOMPARE(empty.status, ExitUnusable);
     QCOMPARE(empty.err, QStringLiteral("Title 2 holds no entry.\n"));
+
+    const QByteArray catalogue = readBytes(m_folders->dataFile());
+    const Run over = exportWith(
+        {QStringLiteral("--format"), QStringLiteral("json"),
+         QFileInfo(m_folders->dataFile()).path() + QStringLiteral("/../Vontrel/evate.txt")});
+    QCOMPARE(over.status, ExitUnusable);
+    QVERIFY(over.err.contains(QStringLiteral("is the catalogue's data file")));
+    QCOMPARE(readBytes(m_folders->dataFile()), catalogue);
 
     const QString tex = m_folders->file(QStringLiteral("report.TEX"));
     QCOMPARE(exportWith({tex}).status, ExitDone);
