@@ -187,8 +187,9 @@ ReadResult readCsv(const QByteArray &bytes)
             result.entries.append(e);
             continue;
         }
-        result.error = QStringLiteral("The entry at %1 cannot be read: %2.")
-                           .arg(placeIn(*text, starts.at(r)), problem);
+        const qsizetype line = QStringView(*text).left(starts.at(r)).count(u'\n') + 1;
+        result.error =
+            QStringLiteral("The entry on line %1 cannot be read: %2.").arg(line).arg(problem);
         result.entries.clear();
         return result;
     }

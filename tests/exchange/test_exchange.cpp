@@ -371,8 +371,7 @@ void TestExchange::badFilesChangeNothing_data()
         "closing quote");
     row("unclosed-quote.csv", ExitUnusable, "begins at line 2, column 1 is never closed");
     row("short-row.csv", ExitUnusable,
-        "line 2, column 1 cannot be read: it has 2 fields and "
-        "the header 3");
+        "on line 2 cannot be read: it has 2 fields and the header 3");
     row("no-header.csv", ExitUnusable, "must name the columns");
 
     QByteArray many = "name\r\n";
