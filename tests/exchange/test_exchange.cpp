@@ -134,6 +134,7 @@ private slots:
     void editorRulesDecideEachEntry_data();
     void editorRulesDecideEachEntry();
     void charactersTheCatalogueCannotHold();
+    void importSetsTheDataFolderUp();
     void dryRunChangesNothing();
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
@@ -284,6 +285,10 @@ void TestExchange::editorRulesDecideEachEntry_data()
     // A letter and its combining accent are the one character the code page holds.
     QTest::newRow("decomposed accents count once")
         << "{\"name\": \"" + QByteArray(49, 'n') + "e\\u0301\"}" << QString();
+    // One character outside the basic plane is one "?" in the field, not two.
+    QTest::newRow("a character beyond the basic plane counts once")
+        << "{\"name\": \"" + QByteArray(49, 'n') + "\\ud83d\\ude00\"}"
+        << QStringLiteral("cannot hold these characters: \U0001F600");
     QTest::newRow("undefined code page byte")
         << QByteArray(R"({"name": "A\u0081\u009d"})") << QString();
 }
@@ -328,6 +333,20 @@ void TestExchange::charactersTheCatalogueCannotHold()
     QCOMPARE(readBytes(m_folders->dataFile()),
              recordBytes(QStringLiteral("Check ?"), QStringLiteral("a ? b"), {}, {}) +
                  recordBytes(QStringLiteral("Euro €"), {}, {}, {}));
+}
+
+// An import on a fresh account sets the data folder up as the program's first start does.
+void TestExchange::importSetsTheDataFolderUp()
+{
+    const QString folder = QFileInfo(m_folders->dataFile()).path();
+    QVERIFY(QDir(folder).removeRecursively());
+    const QString file = m_folders->file(QStringLiteral("one.csv"));
+    writeBytes(file, "name\r\nOhm\r\n");
+    QCOMPARE(importWith({QStringLiteral("--dry-run"), file}).status, ExitDone);
+    QVERIFY(!QDir(folder).exists());
+    QCOMPARE(importWith({file}).status, ExitDone);
+    QVERIFY(QFile::exists(folder + QStringLiteral("/Mox.txt")));
+    QCOMPARE(readBytes(m_folders->dataFile()), recordBytes(QStringLiteral("Ohm"), {}, {}, {}));
 }
 
 void TestExchange::dryRunChangesNothing()
