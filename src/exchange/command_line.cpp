@@ -170,6 +170,13 @@ std::optional<QList<int>> numberList(const QString &list, int last, QString &err
     return QList<int>(numbers.begin(), numbers.end());
 }
 
+bool exportNeedsPdf(const QStringList &args)
+{
+    Options o;
+    QString error;
+    return readOptions(args, false, o, error) && chosenFormat(o, error) == Format::Pdf;
+}
+
 int runExport(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     Options o;

@@ -29,6 +29,10 @@ inline constexpr int ExitLeftOut = 1;
 inline constexpr int ExitUnusable = 2;
 
 int runExport(const QStringList &args, QTextStream &out, QTextStream &err);
+// Whether these export arguments ask for a PDF, which is drawn with the display libraries: the
+// program then runs the export under a QGuiApplication (the offscreen platform will do) with the
+// PDF writer handed in (formats.h).
+bool exportNeedsPdf(const QStringList &args);
 int runImport(const QStringList &args, QTextStream &out, QTextStream &err);
 
 // "1,3-5" as the numbers 1, 3, 4, 5 (each once, in order), each from 1 to `last`; nothing, and

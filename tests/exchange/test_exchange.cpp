@@ -141,6 +141,7 @@ private slots:
     void exportChoosesEntriesAndFormat();
     void commandLineMistakes_data();
     void commandLineMistakes();
+    void onlyAPdfNeedsTheDisplayLibraries();
     void numberLists_data();
     void numberLists();
     void reportFormats();
@@ -505,6 +506,17 @@ void TestExchange::commandLineMistakes()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(r.out, QString());
     QVERIFY(!QFile::exists(m_folders->dataFile()));
+}
+
+void TestExchange::onlyAPdfNeedsTheDisplayLibraries()
+{
+    QVERIFY(exportNeedsPdf({QStringLiteral("out.PDF")}));
+    QVERIFY(exportNeedsPdf(
+        {QStringLiteral("--format=pdf"), QStringLiteral("--entries"), QStringLiteral("1")}));
+    QVERIFY(!exportNeedsPdf(
+        {QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("out.pdf")}));
+    QVERIFY(!exportNeedsPdf({QStringLiteral("out.md")}));
+    QVERIFY(!exportNeedsPdf({QStringLiteral("--bogus"), QStringLiteral("out.pdf")}));
 }
 
 void TestExchange::numberLists_data()
