@@ -291,9 +291,13 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
                 o.saveWithQuestionMarks ? Unstorable::SaveAsQuestionMark : Unstorable::LeaveOut;
             ImportPlan plan = planImport(*entries, readCatalogue(), unstorable);
             if (plan.refused) {
-                err << QStringLiteral("Nothing was imported: %1. Choose at most %2 with --entries.")
-                           .arg(refusalMessage(plan))
-                           .arg(plan.freeSlots)
+                // With no title free the catalogue says what it says to New.
+                err << (plan.freeSlots == 0
+                            ? QStringLiteral("Database is full. Delete a record to add new.")
+                            : QStringLiteral("Nothing was imported: %1. Choose at most %2 with "
+                                             "--entries.")
+                                  .arg(refusalMessage(plan))
+                                  .arg(plan.freeSlots))
                     << Qt::endl;
                 return ExitLeftOut;
             }

@@ -236,9 +236,14 @@ void TestExchange::moreEntriesThanFreeTitlesIsRefusedWhole()
 
     const Run chosen = importWith({file, QStringLiteral("--entries"), QStringLiteral("1,3")});
     QCOMPARE(chosen.status, ExitDone);
-    QCOMPARE(readBytes(m_folders->dataFile()), catalogue +
-                                                   recordBytes(QStringLiteral("A"), {}, {}, {}) +
-                                                   recordBytes(QStringLiteral("C"), {}, {}, {}));
+    const QByteArray full = catalogue + recordBytes(QStringLiteral("A"), {}, {}, {}) +
+                            recordBytes(QStringLiteral("C"), {}, {}, {});
+    QCOMPARE(readBytes(m_folders->dataFile()), full);
+
+    const Run none = importWith({file, QStringLiteral("--entries"), QStringLiteral("2")});
+    QCOMPARE(none.status, ExitLeftOut);
+    QCOMPARE(none.err, QStringLiteral("Database is full. Delete a record to add new.\n"));
+    QCOMPARE(readBytes(m_folders->dataFile()), full);
 }
 
 void TestExchange::editorRulesDecideEachEntry_data()
