@@ -127,3 +127,24 @@ QString fromStoredLineBreaks(const QString &text)
 }
 
 } // namespace storage
+
+namespace storage {
+
+qsizetype storedLength(const QString &given)
+{
+    const bool ascii =
+        std::all_of(given.cbegin(), given.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return given.size();
+    const QString text = given.normalized(QString::NormalizationForm_C);
+    qsizetype length = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+            --length;
+            ++i;
+        }
+    }
+    return length;
+}
+
+} // namespace storage

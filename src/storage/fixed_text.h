@@ -34,3 +34,12 @@ QString toStoredLineBreaks(const QString &text);
 QString fromStoredLineBreaks(const QString &text);
 
 } // namespace storage
+
+namespace storage {
+
+// How many characters `text` takes in a field once stored: one byte per character after
+// composing, a character outside the basic plane being one "?" (the count storeFixedText() cuts
+// at). Line breaks count as they are given; the variables store theirs as two characters.
+qsizetype storedLength(const QString &text);
+
+} // namespace storage

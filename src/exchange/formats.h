@@ -1,0 +1,32 @@
+#pragma once
+
+#include "exchange/entry.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The formats the catalogue leaves the program in, and the two it comes back from.
+namespace exchange {
+
+enum class Format { Json, Csv, Markdown, MarkdownList, Latex, Pdf };
+
+// "json", "csv", "md", "md-list", "tex", "pdf".
+std::optional<Format> formatNamed(const QString &name);
+// By the file's extension: .json, .csv, .md, .tex, .pdf (in any case).
+std::optional<Format> formatOfFile(const QString &path);
+bool canImport(Format format);
+
+// The entries in a text format (every format but PDF).
+QByteArray writeEntries(const Entries &entries, Format format);
+
+// A PDF is drawn with the display libraries, which the logic layer does without: the program
+// hands in the writer (exchange/pdf_format.h) where it has them. It writes the file at `path`, or
+// returns false with a sentence in `error`.
+using PdfWriter = std::function<bool(const Entries &, const QString &path, QString &error)>;
+void setPdfWriter(PdfWriter writer);
+const PdfWriter &pdfWriter();
+
+} // namespace exchange
