@@ -232,7 +232,7 @@ void SolveWindow::showRows()
 void SolveWindow::fillConstant(Row &row, const QString &meaning, const QString &variable)
 {
     row.value->clear();
-    const solve::Constant *c = solve::constantOfMeaning(meaning);
+    const solve::Constant *c = solve::constantOfMeaning(meaning, variable);
     if (!c)
         return;
     // Only a constant of the row's kind.

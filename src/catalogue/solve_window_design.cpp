@@ -210,6 +210,11 @@ void SolveWindow::buildResults()
     auto *copy = new QShortcut(QKeySequence::Copy, m_solutions);
     copy->setContext(Qt::WidgetShortcut);
     connect(copy, &QShortcut::activated, this, [this] { copySolution(Copy::Line); });
+    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), m_solutions);
+    menuKey->setContext(Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        showSolutionMenu(m_solutions->visualItemRect(m_solutions->currentItem()).center());
+    });
 
     m_unit = new QComboBox(this);
     m_unit->setObjectName(QStringLiteral("unit"));
@@ -252,6 +257,11 @@ void SolveWindow::buildHistory()
     auto *copy = new QShortcut(QKeySequence::Copy, m_history);
     copy->setContext(Qt::WidgetShortcut);
     connect(copy, &QShortcut::activated, this, &SolveWindow::copyHistory);
+    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), m_history);
+    menuKey->setContext(Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        showHistoryMenu(m_history->visualItemRect(m_history->currentItem()).center());
+    });
 }
 
 void SolveWindow::setTabOrderRowByRow()

@@ -44,7 +44,8 @@ QList<Constant> table()
          L{s("gravitational constant"), s("constant of gravitation"),
            s("universal gravitational constant"), s("gravitation constant")},
          6.67430e-11, s("m^3/(kg s^2)"), false},
-        {s("h"), s("Planck constant"), L{s("planck's constant")}, Planck, s("J s"), true},
+        {s("h"), s("Planck constant"), L{s("planck's constant"), s("planck")}, Planck, s("J s"),
+         true},
         {s("ħ"), s("reduced Planck constant"), L{s("hbar"), s("h_bar"), s("dirac constant")}, hbar,
          s("J s"), true},
         {s("ε0"), s("vacuum electric permittivity"),
@@ -213,9 +214,13 @@ const Constant *findConstant(const QString &symbolOrName)
     return nullptr;
 }
 
-const Constant *constantOfMeaning(const QString &meaning)
+const Constant *constantOfMeaning(const QString &meaning, const QString &variable)
 {
     QString words = plainName(meaning);
+    words.replace(QStringLiteral("const."), QStringLiteral("constant"));
+    // "G = constant", "sigma = constant": the variable's name says which.
+    if (words == QStringLiteral("constant") || words == QStringLiteral("a constant"))
+        return variable.isEmpty() ? nullptr : findConstant(variable);
     // Words that say no more than the name does.
     for (const char *filler : {"universal ", "the ", " in vacuum", " in a vacuum"})
         words.remove(QString::fromLatin1(filler));
@@ -227,7 +232,7 @@ const Constant *constantOfMeaning(const QString &meaning)
             return &c;
     // "gravitational constant G", "speed of light c": the name and then the symbol.
     if (const qsizetype space = words.lastIndexOf(u' '); space > 0)
-        if (const Constant *c = constantOfMeaning(words.left(space)))
+        if (const Constant *c = constantOfMeaning(words.left(space), QString()))
             if (plainSymbol(c->symbol).compare(plainSymbol(meaning.section(u' ', -1)),
                                                Qt::CaseInsensitive) == 0)
                 return c;

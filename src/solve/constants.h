@@ -27,9 +27,11 @@ const QList<Constant> &constants();
 const Constant *findConstant(const QString &symbolOrName);
 
 // The constant a variable's meaning names ("gravitational constant", "the speed of light",
-// "gravity"): the meaning is the constant's name or one of its other names, perhaps with words
-// such as "universal" or "in vacuum" around it. nullptr for none.
-const Constant *constantOfMeaning(const QString &meaning);
+// "gravity", "gas const."): the meaning is the constant's name or one of its other names,
+// perhaps with words such as "universal" or "in vacuum" around it; a meaning of "constant"
+// alone names the constant whose symbol is the variable's name ("G", "sigma", "µ0"). nullptr
+// for none.
+const Constant *constantOfMeaning(const QString &meaning, const QString &variable = {});
 
 // The value as the constant's table gives it, with every digit: "6.6743e-11 m^3/(kg s^2)".
 QString constantValueText(const Constant &constant);

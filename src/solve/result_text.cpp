@@ -141,14 +141,15 @@ QString readableQuantity(double si, const Unit &unit, int digits, const Units &u
         const double inBase = unit.fromSi(si) * std::pow(10.0, p->second);
         const QString rounded = QString::number(inBase, 'e', std::clamp(digits, 1, 17) - 1);
         const int exponent = rounded.mid(rounded.indexOf(u'e') + 1).toInt();
-        int power = static_cast<int>(std::floor(exponent / 3.0)) * 3;
-        power = std::clamp(power, base.lowest, base.highest);
+        const int power = static_cast<int>(std::floor(exponent / 3.0)) * 3;
+        // Beyond the prefixes in use with the unit: the unit as it is, in scientific notation.
         const QString bases[] = {QString::fromUtf8(base.shownBase), QString::fromUtf8(base.base)};
-        for (const QString &b : bases)
-            if (const auto u = units.knownUnit(QString::fromUtf8(prefixText(power)) + b)) {
-                chosen = *u;
-                break;
-            }
+        if (power >= base.lowest && power <= base.highest)
+            for (const QString &b : bases)
+                if (const auto u = units.knownUnit(QString::fromUtf8(prefixText(power)) + b)) {
+                    chosen = *u;
+                    break;
+                }
     }
     if (shown)
         *shown = chosen;

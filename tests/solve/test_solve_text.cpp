@@ -108,39 +108,75 @@ private slots:
     void aMeaningNamesAConstant_data()
     {
         QTest::addColumn<QString>("meaning");
+        QTest::addColumn<QString>("variable");
         QTest::addColumn<QString>("symbol");
         QTest::newRow("G") << "gravitational constant"
+                           << ""
                            << "G";
         QTest::newRow("universal") << "Universal gravitational constant"
+                                   << ""
                                    << "G";
         QTest::newRow("g") << "gravity"
+                           << ""
                            << "g_n";
         QTest::newRow("g due to") << "acceleration due to gravity"
+                                  << ""
                                   << "g_n";
         QTest::newRow("R") << "gas constant"
+                           << ""
                            << "R";
         QTest::newRow("c") << "speed of light"
+                           << ""
                            << "c";
         QTest::newRow("c in vacuum") << "the speed of light in vacuum"
+                                     << ""
                                      << "c";
         QTest::newRow("k") << "Boltzmann constant"
+                           << ""
                            << "k_B";
         QTest::newRow("sigma") << "Stefan–Boltzmann constant"
+                               << ""
                                << "σ";
         QTest::newRow("name and symbol") << "Planck constant h"
+                                         << ""
                                          << "h";
+        QTest::newRow("G = constant") << "constant"
+                                      << "G"
+                                      << "G";
+        QTest::newRow("sigma = constant") << "constant"
+                                          << "sigma"
+                                          << "σ";
+        QTest::newRow("µ0 = constant") << "constant"
+                                       << "µ0"
+                                       << "µ0";
+        QTest::newRow("gas const.") << "gas const."
+                                    << "R"
+                                    << "R";
+        QTest::newRow("h = Planck") << "Planck"
+                                    << "h"
+                                    << "h";
+        QTest::newRow("k = spring constant") << "spring constant"
+                                             << "k"
+                                             << "";
+        QTest::newRow("x = constant") << "constant"
+                                      << "x"
+                                      << "";
         QTest::newRow("mass") << "mass"
+                              << ""
                               << "";
         QTest::newRow("gravitational energy") << "gravitational potential energy"
+                                              << ""
                                               << "";
         QTest::newRow("speed") << "speed of the car"
+                               << ""
                                << "";
     }
     void aMeaningNamesAConstant()
     {
         QFETCH(QString, meaning);
+        QFETCH(QString, variable);
         QFETCH(QString, symbol);
-        const Constant *c = constantOfMeaning(meaning);
+        const Constant *c = constantOfMeaning(meaning, variable);
         QCOMPARE(c ? c->symbol : QString(), symbol);
     }
 
@@ -247,7 +283,8 @@ private slots:
         QTest::newRow("from a prefixed unit") << 0.5 << "kV" << 6 << "500 mV";
         QTest::newRow("grams") << 0.0025 << "kg" << 6 << "2.5 g";
         QTest::newRow("kilometres") << 1500.0 << "m" << 6 << "1.5 km";
-        QTest::newRow("no megametres") << 1.5e9 << "m" << 6 << "1.5 × 10⁶ km";
+        QTest::newRow("no megametres") << 1.5e9 << "m" << 6 << "1.5 × 10⁹ m";
+        QTest::newRow("no attocoulombs") << 8.01e-17 << "C" << 6 << "8.01 × 10⁻¹⁷ C";
         QTest::newRow("no kiloseconds") << 3600.0 << "s" << 6 << "3600 s";
         QTest::newRow("no prefix for m/s") << 3e-5 << "m/s" << 6 << "3 × 10⁻⁵ m/s";
         QTest::newRow("kWh stays in Wh") << 75000.0 << "kWh" << 6 << "20.8333 Wh";
