@@ -37,8 +37,8 @@ const QString kGiveAllButOne =
                    "\u2014 or mark it.");
 const QString kLeaveOneEmpty = QStringLiteral("Every value is given: empty the box of the one to "
                                               "find, or mark it under \u201cSolve for\u201d.");
-const QString kHowTo = QStringLiteral(
-    "Give every value but one and press Enter: the empty or marked one is solved for.");
+const QString kHowTo =
+    QStringLiteral("Give every value but one, then press Enter: the empty one is found.");
 
 QString rowCaption(const solve::VariableRow &row)
 {

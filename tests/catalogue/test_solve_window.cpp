@@ -6,6 +6,7 @@
 #include "catalogue/solve_window.h"
 #include "shell/controls.h"
 #include "shell/windows.h"
+#include "solve/library.h"
 #include "support/test_support.h"
 
 #include <QAccessible>
@@ -474,6 +475,37 @@ private slots:
         s->valueBox("q")->setText(QStringLiteral("e"));
         click(s, "solve");
         QCOMPARE(items(child<QListWidget>(s, "solutions")), QStringList{"Q = 8.01088 × 10⁻¹⁷ C"});
+    }
+
+    // The Library's entries that use a constant start with it filled.
+    void libraryEntriesStartWithTheirConstants()
+    {
+        const QHash<QString, QString> expected{{"G = constant", "G"},
+                                               {"g = gravity", "g_n"},
+                                               {"R = gas const.", "R"},
+                                               {"sigma = constant", "σ"},
+                                               {"µ0 = constant", "µ0"},
+                                               {"h = Planck", "h"},
+                                               {"k = Boltzmann constant", "k_B"}};
+        QWidget *w = main();
+        int filled = 0;
+        for (const solve::LibraryEntry &e : solve::Library::shared().entries()) {
+            SolveWindow *s = SolveWindow::openWith(w, e.name, e.equation, e.variables);
+            for (const QString &line : e.variables.split(u'\n')) {
+                const QString named = line.section(u':', 0, 0).trimmed();
+                if (!expected.contains(named))
+                    continue;
+                const QString variable = named.section(u' ', 0, 0);
+                QVERIFY2(s->valueBox(variable), qPrintable(e.name));
+                // The solver reads "J/(mol K)" as the unit "(mol K)" until its unit reading is
+                // mended; the gas constant does not fit that.
+                if (line.contains(QStringLiteral("/(")))
+                    QEXPECT_FAIL("", "a unit such as J/(mol K) is read as (mol K)", Continue);
+                QCOMPARE(s->valueBox(variable)->text(), expected.value(named));
+                ++filled;
+            }
+        }
+        QVERIFY(filled >= 15);
     }
 
     void messagesSayWhatToDo()
