@@ -578,6 +578,22 @@ private:
         return s;
     }
 
+    // Shift+F10 on a list: the commands of the menu it opens (closed again).
+    static QStringList menuOn(QWidget *list)
+    {
+        QStringList actions;
+        QTimer::singleShot(0, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *a : menu->actions())
+                    actions << a->text();
+                menu->close();
+            }
+        });
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+        return actions;
+    }
+
     QHash<QString, std::function<void()>> keyChecks()
     {
         QHash<QString, std::function<void()>> checks;
@@ -597,19 +613,9 @@ private:
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("v = 3 m/s"));
         });
         checks.insert("Shift+F10 on a solution", [this] {
-            SolveWindow *s = solvedForSpeed();
-            QStringList actions;
-            QTimer::singleShot(0, [&] {
-                if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-                    for (QAction *a : menu->actions())
-                        actions << a->text();
-                    menu->close();
-                }
-            });
-            child(s, "solutions")->setFocus();
-            QTest::keyClick(child(s, "solutions"), Qt::Key_F10, Qt::ShiftModifier);
-            QCOMPARE(actions, (QStringList{"Copy \u201cv = 3 m/s\u201d", "Copy the number",
-                                           "Copy all solutions"}));
+            QCOMPARE(menuOn(child(solvedForSpeed(), "solutions")),
+                     (QStringList{"Copy \u201cv = 3 m/s\u201d", "Copy the number",
+                                  "Copy all solutions"}));
         });
         checks.insert("Enter on a history line", [this] {
             SolveWindow *s = solvedForSpeed();
@@ -622,6 +628,10 @@ private:
             QTest::keyClick(child(s, "history"), Qt::Key_C, Qt::ControlModifier);
             QVERIFY(
                 QGuiApplication::clipboard()->text().startsWith("Kinetic energy: E = 9, m = 2"));
+        });
+        checks.insert("Shift+F10 on a history line", [this] {
+            QCOMPARE(menuOn(child(solvedForSpeed(), "history")),
+                     (QStringList{"Put the values back", "Copy"}));
         });
         checks.insert("Escape on an open list", [this] {
             SolveWindow *s = solvedForSpeed();
