@@ -218,8 +218,8 @@ void SolveWindow::showRows()
             v.meaning.isEmpty() ? v.name : v.name + QStringLiteral(", ") + v.meaning;
         row.value->setAccessibleName(spoken);
         row.mark->setAccessibleName(QStringLiteral("Solve for ") + v.name);
-        row.mark->setChecked(false);
     }
+    clearMarks();
     showConstantMarks();
     if (rows.size() > MaxRows)
         showMessage(QStringLiteral("The equation has more variables than Solve shows (%1): "
@@ -265,13 +265,14 @@ void SolveWindow::showConstantMarks()
     }
 }
 
-void SolveWindow::markOnly(QRadioButton *mark, bool checked)
+void SolveWindow::clearMarks()
 {
-    if (!checked)
-        return;
-    for (const Row &row : m_rows)
-        if (row.mark != mark && row.mark->isChecked())
-            row.mark->setChecked(false);
+    // A checked radio button of a group cannot be unchecked while the group keeps one on.
+    for (const Row &row : m_rows) {
+        row.mark->setAutoExclusive(false);
+        row.mark->setChecked(false);
+        row.mark->setAutoExclusive(true);
+    }
 }
 
 QLineEdit *SolveWindow::valueBox(const QString &variable) const
@@ -605,9 +606,13 @@ void SolveWindow::putBack(QListWidgetItem *item)
             continue;
         const QString variable = row.value->property("variable").toString();
         row.value->setText(values.value(variable).toString());
-        // A row that was marked while it held a value is marked again.
-        row.mark->setChecked(variable == marked && !row.value->text().trimmed().isEmpty());
     }
+    clearMarks();
+    // A row that was marked while it held a value is marked again.
+    for (Row &row : m_rows)
+        if (!row.value->isHidden() && row.value->property("variable").toString() == marked &&
+            !row.value->text().trimmed().isEmpty())
+            row.mark->setChecked(true);
     rememberValues();
     if (!m_rows.isEmpty())
         m_rows.first().value->setFocus();

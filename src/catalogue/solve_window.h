@@ -70,6 +70,7 @@ public:
 
 protected:
     void closing() override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Row
@@ -92,7 +93,7 @@ private:
     void showRows();
     void fillConstant(Row &row, const QString &meaning, const QString &variable);
     void showConstantMarks();
-    void markOnly(QRadioButton *mark, bool checked);
+    void clearMarks();
     void showSolution();
     void showMessage(const QString &message);
     void showAnswerLine(const QString &text, bool answer);
@@ -132,6 +133,7 @@ private:
     // What the user typed, per equation, while the window is open.
     QHash<QString, QHash<QString, QString>> m_typed;
     QPointer<QWidget> m_opener;
+    QList<QWidget *> m_tabOrder;
 };
 
 } // namespace catalogue

@@ -179,13 +179,10 @@ void SolveWindow::buildRows()
                                    designFont(QStringLiteral("Arial"), 8.25, Italic));
         row.constant->setWordWrap(false);
         row.constant->hide();
-        // Each mark is a stop of its own for Tab: one mark at most is on, kept so by hand.
+        // One mark at most is on; each is a stop of its own for Tab (see focusNextPrevChild).
         row.mark = new QRadioButton(this);
         row.mark->setObjectName(QStringLiteral("mark%1").arg(i + 1));
-        row.mark->setAutoExclusive(false);
         place(row.mark, {6600, top + 15, 300, 285});
-        connect(row.mark, &QRadioButton::toggled, this,
-                [this, mark = row.mark](bool on) { markOnly(mark, on); });
         connect(row.value, &QLineEdit::returnPressed, this, &SolveWindow::solveNow);
         connect(row.value, &QLineEdit::textEdited, this, &SolveWindow::rememberValues);
         connect(row.value, &QLineEdit::textChanged, this, &SolveWindow::showConstantMarks);
@@ -274,6 +271,30 @@ void SolveWindow::setTabOrderRowByRow()
           << m_history << m_close;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
+    m_tabOrder = order;
+}
+
+// Tab and Shift+Tab follow the order above. The toolkit's own passes over every mark but the
+// checked one, as it does with a group of radio buttons.
+bool SolveWindow::focusNextPrevChild(bool next)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_tabOrder.size() && at < 0; ++i)
+        if (focus && (m_tabOrder.at(i) == focus || m_tabOrder.at(i)->isAncestorOf(focus)))
+            at = i;
+    if (at < 0)
+        return Window::focusNextPrevChild(next);
+    const qsizetype count = m_tabOrder.size();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget *w = m_tabOrder.at(((next ? at + step : at - step) % count + count) % count);
+        // The toolkit takes Tab focus from a group's unchecked radio buttons; they still count.
+        if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 } // namespace catalogue

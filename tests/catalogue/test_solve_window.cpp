@@ -335,6 +335,10 @@ private slots:
         }
         QCOMPARE(visited, expected);
         QCOMPARE(QApplication::focusWidget(), s->valueBox("E"));
+        // Shift+Tab goes back the same way.
+        s->valueBox("v")->setFocus();
+        QTest::keyClick(s->valueBox("v"), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), child(s, "mark2"));
     }
 
     // Every key the README names for Solve does what it says, and it names every key Solve has.
@@ -506,6 +510,30 @@ private slots:
             }
         }
         QVERIFY(filled >= 15);
+    }
+
+    void newControlsTellAScreenReaderWhatTheyAre_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("digits") << "digits" << int(QAccessible::SpinBox) << "Significant digits";
+        QTest::newRow("history") << "history" << int(QAccessible::List) << "History";
+        QTest::newRow("a mark") << "mark2" << int(QAccessible::RadioButton) << "Solve for m";
+        QTest::newRow("From") << "low" << int(QAccessible::EditableText)
+                              << "From, the lowest value to search";
+    }
+    void newControlsTellAScreenReaderWhatTheyAre()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(child(openFor(1), control));
+        QVERIFY(a);
+        QCOMPARE(int(a->role()), role);
+        QCOMPARE(a->text(QAccessible::Name), name);
+        if (control != QStringLiteral("mark2"))
+            QVERIFY(!a->text(QAccessible::Description).isEmpty());
     }
 
     void messagesSayWhatToDo()
