@@ -377,7 +377,13 @@ void SolveWindow::solveNow()
         addToHistory();
         return;
     }
-    showSolution();
+    if (m_solution->values.isEmpty()) {
+        m_solution.reset();
+        showMessage(QStringLiteral("No real solution was found: check the values, or give a "
+                                   "range or a first guess."));
+    } else {
+        showSolution();
+    }
     addToHistory();
 }
 
