@@ -32,7 +32,8 @@ namespace {
 
 const QString kFull = QStringLiteral("Database is full. Delete a record to add new.");
 const QString kChooseToEdit = QStringLiteral("Choose an equation to edit");
-const QString kChooseToSolve = QStringLiteral("Choose an equation to solve");
+const QString kChooseToSolve = QStringLiteral(
+    "Choose an equation to solve: click its title, or open the Library (Ctrl+L) for a ready one.");
 
 // The commands on the title strip, left to right (twips inside the strip).
 constexpr LabelButtonDesign kCommands[] = {

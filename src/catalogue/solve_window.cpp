@@ -1,19 +1,30 @@
 #include "catalogue/solve_window.h"
 
+#include "catalogue/solve_settings.h"
 #include "shell/accessibility.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/window_names.h"
+#include "solve/constants.h"
+#include "solve/result_text.h"
 #include "solve/solve_error.h"
 #include "solve/solver.h"
+#include "solve/value_text.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QRadioButton>
-#include <QShortcut>
+#include <QScreen>
+#include <QSpinBox>
+#include <QWindow>
+
+#include <cmath>
 
 namespace catalogue {
 
@@ -21,68 +32,13 @@ using namespace shell;
 
 namespace {
 
-constexpr int kWidth = 7455;
-constexpr int kHeight = 6480;
-constexpr int kFirstRowTop = 1200;
-constexpr int kRowStep = 360;
-
-struct TextDesign
-{
-    const char *name;
-    const char *text;
-    TwipsRect place;
-    double points = 8.25;
-    int style = Plain;
-};
-constexpr TextDesign kTexts[] = {
-    {"Label1", "Variable", {240, 900, 3120, 255}, 8.25, Underline},
-    {"Label2", "Value, with a unit if you like", {3480, 900, 2880, 255}, 8.25, Underline},
-    {"Label3", "Solve for", {6360, 900, 960, 255}, 8.25, Underline},
-    {"Label4", "From", {240, 4260, 600, 255}},
-    {"Label5", "to", {2160, 4260, 360, 255}},
-    {"Label6", "Guess", {3840, 4260, 720, 255}},
-};
-
-struct BoxDesign
-{
-    const char *name;
-    TwipsRect place;
-    const char *accessibleName;
-};
-constexpr BoxDesign kLow{"low", {840, 4200, 1200, 315}, "From, the lowest value to search"};
-constexpr BoxDesign kHigh{"high", {2520, 4200, 1200, 315}, "To, the highest value to search"};
-constexpr BoxDesign kGuess{"guess", {4560, 4200, 1200, 315}, "First guess"};
-
-constexpr TwipsRect kTitle{240, 60, 6900, 255};
-constexpr TwipsRect kEquation{240, 480, 6975, 375};
-constexpr TwipsRect kMessage{240, 4680, 6975, 285};
-constexpr TwipsRect kSolutions{240, 5040, 4440, 1200};
-constexpr TwipsRect kUnit{4800, 5040, 1440, 315};
-
-constexpr LabelButtonDesign kSolve{"solve",
-                                   "Solve",
-                                   {6000, 4185, 1215, 345},
-                                   LabelLook::Button,
-                                   "Solve for the empty or marked value"};
-constexpr LabelButtonDesign kTake{"take",
-                                  "Take",
-                                  {4800, 5520, 1215, 345},
-                                  LabelLook::Button,
-                                  "Put the chosen solution in its row"};
-constexpr LabelButtonDesign kClose{
-    "closeme", "Close", {6120, 5895, 1095, 345}, LabelLook::Button, "Close Solve"};
-
-QLineEdit *newValueBox(QWidget *parent, const BoxDesign &d)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(d.name));
-    place(box, d.place);
-    box->setFont(dialogFont());
-    box->setAccessibleName(QString::fromLatin1(d.accessibleName));
-    acceptOneLineText(box);
-    setVisibleEditBorder(box);
-    return box;
-}
+const QString kGiveAllButOne =
+    QStringLiteral("Give a value for every variable but one, and leave the one to find empty "
+                   "\u2014 or mark it.");
+const QString kLeaveOneEmpty = QStringLiteral("Every value is given: empty the box of the one to "
+                                              "find, or mark it under \u201cSolve for\u201d.");
+const QString kHowTo =
+    QStringLiteral("Give every value but one, then press Enter: the empty one is found.");
 
 QString rowCaption(const solve::VariableRow &row)
 {
@@ -92,6 +48,51 @@ QString rowCaption(const solve::VariableRow &row)
     if (!row.unitText.isEmpty())
         caption += QStringLiteral(" (") + row.unitText + u')';
     return caption;
+}
+
+// A message as a sentence: a capital to start and a full stop to end.
+QString asSentence(QString text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return text;
+    text[0] = text[0].toUpper();
+    if (!text.endsWith(u'.') && !text.endsWith(u'?') && !text.endsWith(u'!'))
+        text += u'.';
+    return text;
+}
+
+// Where an equation that cannot be read goes wrong, from the reader's message ("… after 'm *'",
+// "… at '%'"): the start and length of the part to mark.
+std::optional<std::pair<qsizetype, qsizetype>> badPart(const QString &message,
+                                                       const QString &equation)
+{
+    const auto quoted = [&](const QString &lead) -> std::optional<QString> {
+        const qsizetype at = message.indexOf(lead);
+        if (at < 0)
+            return std::nullopt;
+        const qsizetype from = at + lead.size();
+        const qsizetype to = message.indexOf(u'\'', from);
+        return to < 0 ? std::nullopt : std::optional<QString>(message.mid(from, to - from));
+    };
+    qsizetype start = -1;
+    if (const auto before = quoted(QStringLiteral("after '"))) {
+        const qsizetype at = equation.indexOf(*before);
+        if (at >= 0)
+            start = at + before->size();
+    } else if (quoted(QStringLiteral("at '"))) {
+        start = 0;
+    }
+    if (start < 0)
+        return std::nullopt;
+    while (start < equation.size() && equation[start].isSpace())
+        ++start;
+    qsizetype end = start;
+    while (end < equation.size() && !equation[end].isSpace())
+        ++end;
+    if (end == start) // at the end: mark where something is missing
+        return std::pair{equation.size(), qsizetype(0)};
+    return std::pair{start, end - start};
 }
 
 } // namespace
@@ -116,87 +117,35 @@ SolveWindow *SolveWindow::openWith(const QWidget *from, const QString &name,
     if (!solver)
         return nullptr;
     solver->showEquation(name, equation, variables);
-    if (fresh)
-        placeBeside(solver, from);
+    if (!from)
+        return solver;
+    QWidget *opener = from->window();
+    solver->m_opener = opener;
+    const QRect clear = keepClear(opener);
+    const QScreen *screen = opener->screen();
+    if (fresh && screen) {
+        const QSize size = solver->frameGeometry().size();
+        const std::optional<QPoint> kept = lastSolvePlace();
+        // Where it was last in this run, unless that covers what the opener chooses with.
+        if (kept && screen->availableGeometry().contains(QRect(*kept, size)) &&
+            !QRect(*kept, size).intersects(clear))
+            solver->move(*kept);
+        else
+            solver->move(placeBesideOpener(size, opener->frameGeometry(), clear,
+                                           screen->availableGeometry()));
+    }
+    // A tool window of its opener: kept above it while both are open.
+    if (QWindow *handle = solver->windowHandle())
+        handle->setTransientParent(opener->windowHandle());
     return solver;
 }
 
-void SolveWindow::buildDesign()
+void SolveWindow::closing()
 {
-    sizeWindow(this, kWidth, kHeight);
-    setBackground(this, Palette::LightGrey);
-    auto *strip = new TitleStrip(this, true);
-    place(strip, {0, 0, kWidth, 375});
-    auto *title = new ClickLabel(strip, QStringLiteral("title"), QStringLiteral("Solve"));
-    place(title, kTitle);
-    title->setFont(designFont(QStringLiteral("Arial"), 9, Bold));
-    setTextColour(title, Palette::White);
-    title->setCursor(Qt::SizeAllCursor);
-    title->setInert();
-    m_title = title;
-
-    m_equationLabel = designLabel(this, QStringLiteral("equation"), QString(), kEquation,
-                                  designFont(QStringLiteral("Arial"), 11.25, Bold));
-    m_equationLabel->setWordWrap(false);
-    for (const TextDesign &t : kTexts)
-        designLabel(this, QString::fromLatin1(t.name), QString::fromLatin1(t.text), t.place,
-                    designFont(QStringLiteral("Arial"), t.points, t.style))
-            ->setWordWrap(false);
-
-    for (int i = 0; i < MaxRows; ++i) {
-        const int top = kFirstRowTop + kRowStep * i;
-        Row row;
-        row.name = designLabel(this, QStringLiteral("name%1").arg(i + 1), QString(),
-                               {240, top + 15, 3120, 285}, dialogFont());
-        row.name->setWordWrap(false);
-        row.value = newValueBox(this, {"", {3480, top, 2760, 315}, ""});
-        row.value->setObjectName(QStringLiteral("value%1").arg(i + 1));
-        row.mark = new QRadioButton(this);
-        row.mark->setObjectName(QStringLiteral("mark%1").arg(i + 1));
-        place(row.mark, {6600, top + 15, 300, 285});
-        connect(row.value, &QLineEdit::returnPressed, this, &SolveWindow::solveNow);
-        connect(row.value, &QLineEdit::textEdited, this, &SolveWindow::rememberValues);
-        m_rows << row;
-    }
-    m_low = newValueBox(this, kLow);
-    m_high = newValueBox(this, kHigh);
-    m_guess = newValueBox(this, kGuess);
-    for (QLineEdit *box : {m_low, m_high, m_guess})
-        connect(box, &QLineEdit::returnPressed, this, &SolveWindow::solveNow);
-    connect(labelButton(this, kSolve), &ClickLabel::clicked, this, &SolveWindow::solveNow);
-
-    m_message = designLabel(this, QStringLiteral("message"), QString(), kMessage, dialogFont());
-    m_message->setWordWrap(false);
-    setTextColour(m_message, Palette::DarkRed);
-
-    m_solutions = new QListWidget(this);
-    m_solutions->setObjectName(QStringLiteral("solutions"));
-    m_solutions->setAccessibleName(QStringLiteral("Solutions"));
-    place(m_solutions, kSolutions);
-    m_solutions->setFont(dialogFont());
-    connect(m_solutions, &QListWidget::itemActivated, this, &SolveWindow::takeSolution);
-
-    m_unit = new QComboBox(this);
-    m_unit->setObjectName(QStringLiteral("unit"));
-    m_unit->setAccessibleName(QStringLiteral("Show in unit"));
-    place(m_unit, kUnit);
-    m_unit->setFont(dialogFont());
-    connect(m_unit, &QComboBox::activated, this, [this](int index) {
-        if (!m_solution || index < 0 || index >= m_solution->unitChoices.size())
-            return;
-        *m_solution = m_solution->inUnit(m_solution->unitChoices.at(index));
-        showSolution();
-    });
-    m_take = labelButton(this, kTake);
-    connect(m_take, &ClickLabel::clicked, this, &SolveWindow::takeSolution);
-    connect(labelButton(this, kClose), &ClickLabel::clicked, this, &QWidget::close);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &QWidget::close);
-
-    auto *outline = new ShapeControl(this, QStringLiteral("Shape1"), ShapeControl::Kind::Rectangle,
-                                     Palette::DarkTeal);
-    place(outline, {0, 0, kWidth, kHeight});
-    outline->lower();
+    keepSolvePlace(pos());
+    // The keyboard goes back to the window Solve was opened from.
+    if (m_opener && m_opener->isVisible())
+        bringForward(m_opener);
 }
 
 void SolveWindow::showEquation(const QString &name, const QString &equation,
@@ -207,21 +156,42 @@ void SolveWindow::showEquation(const QString &name, const QString &equation,
     m_variables = variables;
     showFitted(m_title,
                name.isEmpty() ? QStringLiteral("Solve") : QStringLiteral("Solve: ") + name);
+    m_equationLabel->setTextFormat(Qt::PlainText);
     showFitted(m_equationLabel, equation);
+    m_equationLabel->setAccessibleDescription(QString());
     m_solution.reset();
     m_solutions->clear();
     m_unit->clear();
-    m_message->clear();
+    showAnswerLine(kHowTo, false);
     m_solver.reset();
     try {
         m_solver = std::make_unique<solve::Solver>(equation, variables);
     } catch (const solve::SolveError &e) {
-        showMessage(e.message());
+        showUnreadable(e.message());
     }
     showRows();
     // Definitions whose units do not fit the equation: said before any solve.
     if (m_solver && !m_solver->unitsChecked())
         showMessage(m_solver->unitsNote());
+}
+
+void SolveWindow::showUnreadable(const QString &message)
+{
+    showMessage(message);
+    const auto part = badPart(message, m_equation);
+    if (!part)
+        return;
+    const auto [start, length] = *part;
+    const QString marked =
+        length > 0 ? m_equation.mid(start, length).toHtmlEscaped() : QStringLiteral("&nbsp;?");
+    m_equationLabel->setTextFormat(Qt::RichText);
+    m_equationLabel->setText(
+        m_equation.left(start).toHtmlEscaped() +
+        QStringLiteral("<span style=\"color:#800000; text-decoration:underline;\">") + marked +
+        QStringLiteral("</span>") + m_equation.mid(start + length).toHtmlEscaped());
+    m_equationLabel->setAccessibleDescription(
+        length > 0 ? QStringLiteral("Marked: \u201c%1\u201d").arg(m_equation.mid(start, length))
+                   : QStringLiteral("Something is missing at the end."));
 }
 
 void SolveWindow::showRows()
@@ -235,25 +205,77 @@ void SolveWindow::showRows()
         for (QWidget *w : {static_cast<QWidget *>(row.name), static_cast<QWidget *>(row.value),
                            static_cast<QWidget *>(row.mark)})
             w->setVisible(used);
+        row.value->setProperty("constant", QString());
+        row.value->setToolTip(QString());
+        row.value->setAccessibleDescription(QStringLiteral("Leave it empty to solve for it."));
         if (!used)
             continue;
         const solve::VariableRow &v = rows.at(i);
         showFitted(row.name, rowCaption(v));
-        row.value->setText(typed.value(v.name));
         row.value->setProperty("variable", v.name);
+        if (typed.contains(v.name))
+            row.value->setText(typed.value(v.name));
+        else
+            fillConstant(row, v.meaning, v.name);
         const QString spoken =
             v.meaning.isEmpty() ? v.name : v.name + QStringLiteral(", ") + v.meaning;
         row.value->setAccessibleName(spoken);
         row.mark->setAccessibleName(QStringLiteral("Solve for ") + v.name);
+    }
+    clearMarks();
+    showConstantMarks();
+    if (rows.size() > MaxRows)
+        showMessage(QStringLiteral("The equation has more variables than Solve shows (%1): "
+                                   "give it no more than %1.")
+                        .arg(MaxRows));
+    if (!rows.isEmpty())
+        m_rows.first().value->setFocus();
+}
+
+void SolveWindow::fillConstant(Row &row, const QString &meaning, const QString &variable)
+{
+    row.value->clear();
+    const solve::Constant *c = solve::constantOfMeaning(meaning, variable);
+    if (!c)
+        return;
+    // Only a constant of the row's kind.
+    const solve::VariableRow *v = nullptr;
+    for (const solve::VariableRow &r : m_solver->rows())
+        if (r.name == variable)
+            v = &r;
+    if (v && v->unit) {
+        const auto unit = c->unitText.isEmpty() ? std::optional<solve::Unit>(solve::Unit{})
+                                                : solve::Units::shared().knownUnit(c->unitText);
+        if (!unit || !(unit->dimension == v->unit->dimension))
+            return;
+    }
+    row.value->setText(c->symbol);
+    row.value->setProperty("constant", c->symbol);
+    const QString about =
+        QStringLiteral("The %1, %2%3. Type another value to change it.")
+            .arg(c->name, solve::constantValueText(*c),
+                 c->exact ? QStringLiteral(" (exact)") : QStringLiteral(" (CODATA 2022)"));
+    row.value->setToolTip(about);
+    row.value->setAccessibleDescription(QStringLiteral("Holds a constant. ") + about);
+}
+
+void SolveWindow::showConstantMarks()
+{
+    for (const Row &row : m_rows) {
+        const QString constant = row.value->property("constant").toString();
+        row.constant->setVisible(!row.value->isHidden() && !constant.isEmpty() &&
+                                 row.value->text().trimmed() == constant);
+    }
+}
+
+void SolveWindow::clearMarks()
+{
+    // A checked radio button of a group cannot be unchecked while the group keeps one on.
+    for (const Row &row : m_rows) {
         row.mark->setAutoExclusive(false);
         row.mark->setChecked(false);
         row.mark->setAutoExclusive(true);
     }
-    if (rows.size() > MaxRows)
-        showMessage(QStringLiteral("The equation has more variables than the window shows (%1).")
-                        .arg(MaxRows));
-    if (!rows.isEmpty())
-        m_rows.first().value->setFocus();
 }
 
 QLineEdit *SolveWindow::valueBox(const QString &variable) const
@@ -277,71 +299,213 @@ QString SolveWindow::target() const
     for (const Row &row : m_rows)
         if (!row.mark->isHidden() && row.mark->isChecked())
             return row.value->property("variable").toString();
-    return {};
+    QString empty;
+    for (const Row &row : m_rows)
+        if (!row.value->isHidden() && row.value->text().trimmed().isEmpty()) {
+            if (!empty.isEmpty())
+                return {};
+            empty = row.value->property("variable").toString();
+        }
+    return empty;
+}
+
+// The window's own check before the solver's: one value to find, and only one.
+bool SolveWindow::checkWhatIsGiven()
+{
+    if (!m_solver || !m_solver->equation().hasEquals())
+        return true;
+    bool marked = false;
+    int empty = 0;
+    for (const Row &row : m_rows) {
+        if (row.value->isHidden())
+            continue;
+        marked = marked || row.mark->isChecked();
+        empty += row.value->text().trimmed().isEmpty() ? 1 : 0;
+    }
+    if (!marked && empty > 1) {
+        showMessage(kGiveAllButOne);
+        return false;
+    }
+    if (!marked && empty == 0) {
+        showMessage(kLeaveOneEmpty);
+        return false;
+    }
+    return true;
+}
+
+QString SolveWindow::workedText(const QString &variable, const QString &typed) const
+{
+    std::optional<solve::Unit> unit;
+    if (m_solver)
+        for (const solve::VariableRow &r : m_solver->rows())
+            if (r.name == variable)
+                unit = r.unit;
+    return solve::workedValueText(typed, solve::Units::shared(), unit);
 }
 
 void SolveWindow::solveNow()
 {
-    m_message->clear();
     m_solutions->clear();
     m_unit->clear();
     m_solution.reset();
     if (!m_solver)
         return showEquation(m_name, m_equation, m_variables);
+    if (!checkWhatIsGiven())
+        return;
     solve::SolveRequest request;
+    m_given.clear();
     for (const Row &row : m_rows)
-        if (!row.value->isHidden())
-            request.values.insert(row.value->property("variable").toString(), row.value->text());
+        if (!row.value->isHidden()) {
+            const QString variable = row.value->property("variable").toString();
+            m_given.insert(variable, row.value->text());
+            request.values.insert(variable, workedText(variable, row.value->text()));
+        }
     request.target = target();
-    request.low = m_low->text();
-    request.high = m_high->text();
-    request.guess = m_guess->text();
+    for (const Row &row : m_rows)
+        if (!row.mark->isHidden() && row.mark->isChecked())
+            request.target = row.value->property("variable").toString();
+    // From, to and Guess are values of the one to find.
+    request.low = workedText(request.target, m_low->text());
+    request.high = workedText(request.target, m_high->text());
+    request.guess = workedText(request.target, m_guess->text());
     try {
         m_solution = std::make_unique<solve::Solution>(m_solver->solve(request));
     } catch (const solve::SolveError &e) {
         showMessage(e.message());
+        addToHistory();
         return;
     } catch (const std::exception &) {
-        showMessage(QStringLiteral("The equation could not be solved."));
+        showMessage(QStringLiteral("Solve could not finish with this equation: try a range or a "
+                                   "first guess."));
+        addToHistory();
         return;
     }
-    showSolution();
+    if (m_solution->values.isEmpty()) {
+        m_solution.reset();
+        showMessage(QStringLiteral("No real solution was found: check the values, or give a "
+                                   "range or a first guess."));
+    } else {
+        showSolution();
+    }
+    addToHistory();
+}
+
+QString SolveWindow::chosenUnitKey() const
+{
+    return m_solution ? m_equation + u'\n' + m_solution->variable : QString();
+}
+
+// The unit the user chose for this variable in this run, while it is of the result's kind.
+static QHash<QString, QString> &chosenUnits()
+{
+    static QHash<QString, QString> chosen;
+    return chosen;
+}
+
+QString SolveWindow::shownText(int index, solve::Unit *shown) const
+{
+    const solve::Quantity &q = m_solution->values.at(index);
+    const solve::Units &units = solve::Units::shared();
+    const int digits = m_digits->value();
+    const QString chosen = chosenUnits().value(chosenUnitKey());
+    if (!chosen.isNull())
+        for (const solve::Unit &u : m_solution->unitChoices)
+            if (u.text == chosen || (chosen.isEmpty() && u.text.isEmpty())) {
+                if (shown)
+                    *shown = u;
+                const QString number = solve::readableNumber(u.fromSi(q.si), digits);
+                return u.text.isEmpty() ? number : number + u' ' + u.text;
+            }
+    if (const auto u = units.knownUnit(chosen);
+        u && !chosen.isEmpty() && u->dimension == q.unit.dimension) {
+        if (shown)
+            *shown = *u;
+        return solve::readableNumber(u->fromSi(q.si), digits) + u' ' + u->text;
+    }
+    return solve::readableQuantity(q.si, q.unit, digits, units, shown);
 }
 
 void SolveWindow::showSolution()
 {
     m_solutions->clear();
-    for (const solve::Quantity &q : m_solution->values) {
-        const QString value = q.text();
-        m_solutions->addItem(m_solution->variable.isEmpty()
-                                 ? QStringLiteral("= ") + value
-                                 : m_solution->variable + QStringLiteral(" = ") + value);
+    QStringList lines;
+    solve::Unit firstShown;
+    for (int i = 0; i < m_solution->values.size(); ++i) {
+        solve::Unit shown;
+        const QString value = shownText(i, &shown);
+        if (i == 0)
+            firstShown = shown;
+        lines << (m_solution->variable.isEmpty()
+                      ? QStringLiteral("= ") + value
+                      : m_solution->variable + QStringLiteral(" = ") + value);
     }
+    m_solutions->addItems(lines);
     if (m_solutions->count() > 0)
         m_solutions->setCurrentRow(0);
-    const QString shownUnit =
-        m_solution->values.isEmpty() ? QString() : m_solution->values.first().unit.text;
+
     m_unit->clear();
-    for (const solve::Unit &u : m_solution->unitChoices)
-        m_unit->addItem(u.text.isEmpty() ? QStringLiteral("(number)") : u.text);
-    for (int i = 0; i < m_solution->unitChoices.size(); ++i)
-        if (m_solution->unitChoices.at(i).text == shownUnit)
-            m_unit->setCurrentIndex(i);
+    if (!m_solution->values.isEmpty()) {
+        const solve::Unit &base = m_solution->values.first().unit;
+        bool angle = solve::isAngleUnit(base);
+        for (const solve::VariableRow &r : m_solver->rows())
+            if (r.name == m_solution->variable)
+                angle = angle || r.meaning.contains(QStringLiteral("angle"), Qt::CaseInsensitive);
+        QList<solve::Unit> offered =
+            solve::unitsToOffer(base, m_solution->unitChoices, angle, solve::Units::shared());
+        if (!std::any_of(offered.cbegin(), offered.cend(),
+                         [&](const solve::Unit &u) { return u.text == firstShown.text; }))
+            offered.prepend(firstShown);
+        m_solution->unitChoices = offered;
+        for (const solve::Unit &u : offered)
+            m_unit->addItem(u.text.isEmpty() ? QStringLiteral("(number)") : u.text);
+        for (int i = 0; i < offered.size(); ++i)
+            if (offered.at(i).text == firstShown.text)
+                m_unit->setCurrentIndex(i);
+    }
     // The whole answer as one line of text, for the eye and for a screen reader, with what the
     // user should know beside it (units not checked, a search cut short).
-    QString line = m_solution->text();
+    QString answer = lines.join(QStringLiteral(" or "));
+    if (m_solution->moreValues)
+        answer += QStringLiteral(", and more: give a range to see others");
     if (!m_solution->notes.isEmpty())
-        line += QStringLiteral("; ") + m_solution->notes.join(QStringLiteral("; "));
-    m_message->setText(line);
-    m_message->setAccessibleDescription(line);
-    setTextColour(m_message, m_solution->unitsChecked ? Palette::Black : Palette::DarkRed);
+        answer += QStringLiteral("; ") + m_solution->notes.join(QStringLiteral("; "));
+    showAnswerLine(answer, true);
+    if (!m_solution->unitsChecked)
+        setTextColour(m_message, Palette::DarkRed);
+}
+
+void SolveWindow::chooseUnit(int index)
+{
+    if (!m_solution || index < 0 || index >= m_solution->unitChoices.size())
+        return;
+    chosenUnits().insert(chosenUnitKey(), m_solution->unitChoices.at(index).text);
+    const int current = m_solutions->currentRow();
+    showSolution();
+    m_solutions->setCurrentRow(current);
+}
+
+void SolveWindow::digitsChanged(int digits)
+{
+    keepSignificantDigits(digits);
+    if (m_solution) {
+        const int current = m_solutions->currentRow();
+        showSolution();
+        m_solutions->setCurrentRow(current);
+    }
 }
 
 void SolveWindow::showMessage(const QString &message)
 {
-    setTextColour(m_message, Palette::DarkRed);
-    showFitted(m_message, message);
-    m_message->setAccessibleDescription(message);
+    showAnswerLine(asSentence(message), false);
+}
+
+void SolveWindow::showAnswerLine(const QString &text, bool answer)
+{
+    setTextColour(m_message, answer || text == kHowTo ? Palette::Black : Palette::DarkRed);
+    showFitted(m_message, text);
+    // Name and description change together: never the last answer's words beside a new one.
+    m_message->setAccessibleName(answer ? QStringLiteral("Answer") : QStringLiteral("Message"));
+    m_message->setAccessibleDescription(text);
 }
 
 void SolveWindow::takeSolution()
@@ -352,11 +516,143 @@ void SolveWindow::takeSolution()
     if (index < 0 || index >= m_solution->values.size())
         return;
     if (QLineEdit *box = valueBox(m_solution->variable)) {
-        // All its digits, so that the value reads back as the same number.
-        box->setText(m_solution->values.at(index).text(17));
+        // Every digit, in the unit shown, so that the value reads back as the same number.
+        solve::Unit shown;
+        shownText(index, &shown);
+        const double value = shown.fromSi(m_solution->values.at(index).si);
+        QString number = QString::number(value, 'g', 17);
+        number.replace(QStringLiteral("e+"), QStringLiteral("e"));
+        box->setText(shown.text.isEmpty() ? number : number + u' ' + shown.text);
         rememberValues();
         box->setFocus();
     }
+}
+
+void SolveWindow::copySolution(Copy what)
+{
+    if (!m_solution || m_solutions->count() == 0)
+        return;
+    const int index = std::max(0, m_solutions->currentRow());
+    QString text;
+    switch (what) {
+    case Copy::Line:
+        text = m_solutions->item(index)->text();
+        break;
+    case Copy::Number: {
+        // The number as shown, written as other programs read numbers.
+        solve::Unit shown;
+        shownText(index, &shown);
+        const double value = shown.fromSi(m_solution->values.at(index).si);
+        text = QString::number(value, 'g', m_digits->value());
+        text.replace(QStringLiteral("e+"), QStringLiteral("e"));
+        break;
+    }
+    case Copy::All:
+        for (int i = 0; i < m_solutions->count(); ++i)
+            text += m_solutions->item(i)->text() + u'\n';
+        break;
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void SolveWindow::showSolutionMenu(const QPoint &where)
+{
+    if (!m_solution || m_solutions->count() == 0)
+        return;
+    if (QListWidgetItem *item = m_solutions->itemAt(where))
+        m_solutions->setCurrentItem(item);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("solutionMenu"));
+    const QString line =
+        m_solutions->currentItem() ? m_solutions->currentItem()->text() : QString();
+    menu.addAction(QStringLiteral("Copy \u201c%1\u201d").arg(line), this,
+                   [this] { copySolution(Copy::Line); })
+        ->setShortcut(QKeySequence::Copy);
+    menu.addAction(QStringLiteral("Copy the number"), this, [this] { copySolution(Copy::Number); });
+    menu.addAction(QStringLiteral("Copy all solutions"), this, [this] { copySolution(Copy::All); });
+    menu.exec(m_solutions->viewport()->mapToGlobal(where));
+}
+
+void SolveWindow::addToHistory()
+{
+    QStringList given;
+    for (const Row &row : m_rows)
+        if (!row.value->isHidden() && !row.value->text().trimmed().isEmpty() &&
+            !row.mark->isChecked())
+            given << row.value->property("variable").toString() + QStringLiteral(" = ") +
+                         row.value->text().trimmed();
+    const QString result = m_solution ? m_solutions->count() == 0
+                                            ? QStringLiteral("no solution")
+                                            : m_message->accessibleDescription()
+                                      : m_message->accessibleDescription();
+    QString line = m_name.isEmpty() ? m_equation : m_name;
+    line += QStringLiteral(": ") + given.join(QStringLiteral(", ")) + QStringLiteral(" \u2192 ") +
+            result;
+    auto *item = new QListWidgetItem(line);
+    QVariantHash values;
+    for (auto it = m_given.cbegin(); it != m_given.cend(); ++it)
+        values.insert(it.key(), it.value());
+    item->setData(Qt::UserRole, QVariantMap{{QStringLiteral("name"), m_name},
+                                            {QStringLiteral("equation"), m_equation},
+                                            {QStringLiteral("variables"), m_variables},
+                                            {QStringLiteral("values"), values},
+                                            {QStringLiteral("target"), target()}});
+    item->setToolTip(line);
+    m_history->insertItem(0, item);
+    m_history->setCurrentRow(0);
+}
+
+void SolveWindow::putBack(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QVariantMap entry = item->data(Qt::UserRole).toMap();
+    const QString equation = entry.value(QStringLiteral("equation")).toString();
+    if (equation != m_equation || !m_solver)
+        showEquation(entry.value(QStringLiteral("name")).toString(), equation,
+                     entry.value(QStringLiteral("variables")).toString());
+    const QVariantHash values = entry.value(QStringLiteral("values")).toHash();
+    const QString marked = entry.value(QStringLiteral("target")).toString();
+    for (Row &row : m_rows) {
+        if (row.value->isHidden())
+            continue;
+        const QString variable = row.value->property("variable").toString();
+        row.value->setText(values.value(variable).toString());
+    }
+    clearMarks();
+    // A row that was marked while it held a value is marked again.
+    for (Row &row : m_rows)
+        if (!row.value->isHidden() && row.value->property("variable").toString() == marked &&
+            !row.value->text().trimmed().isEmpty())
+            row.mark->setChecked(true);
+    rememberValues();
+    if (!m_rows.isEmpty())
+        m_rows.first().value->setFocus();
+}
+
+void SolveWindow::copyHistory()
+{
+    QStringList lines;
+    for (int i = 0; i < m_history->count(); ++i)
+        if (m_history->item(i)->isSelected())
+            lines << m_history->item(i)->text();
+    if (lines.isEmpty() && m_history->currentItem())
+        lines << m_history->currentItem()->text();
+    if (!lines.isEmpty())
+        QGuiApplication::clipboard()->setText(lines.join(u'\n') + u'\n');
+}
+
+void SolveWindow::showHistoryMenu(const QPoint &where)
+{
+    if (m_history->count() == 0)
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("historyMenu"));
+    menu.addAction(QStringLiteral("Put the values back"), this,
+                   [this] { putBack(m_history->currentItem()); });
+    menu.addAction(QStringLiteral("Copy"), this, &SolveWindow::copyHistory)
+        ->setShortcut(QKeySequence::Copy);
+    menu.exec(m_history->viewport()->mapToGlobal(where));
 }
 
 } // namespace catalogue
