@@ -47,6 +47,7 @@ struct Product
 {
     double coefficient = 1;
     std::vector<Factor> factors;
+    int plusMinusBit = -1; // a "±" factor, written in front of the whole
 };
 
 void addFactor(Product &p, const Tree &base, double exponent)
@@ -84,6 +85,13 @@ void collect(const Tree &t, double m, Product &p)
         collect(t->a, m, p);
         collect(t->b, -m, p);
         return;
+    case Kind::SignPlusMinus:
+        if (whole && p.plusMinusBit < 0) {
+            p.plusMinusBit = t->index;
+            collect(t->a, m, p);
+            return;
+        }
+        break;
     case Kind::Power:
         if (t->b->kind == Kind::Number && isInteger(t->b->value) && whole) {
             collect(t->a, m * t->b->value, p);
@@ -166,6 +174,8 @@ Tree build(Product p)
     }
     Tree top = above.empty() ? number(1) : chain(above);
     Tree result = below.empty() ? top : make(Kind::Divide, top, chain(below));
+    if (p.plusMinusBit >= 0)
+        return signPlusMinus(result, p.plusMinusBit);
     return p.coefficient < 0 ? make(Kind::Negate, result) : result;
 }
 
@@ -221,19 +231,13 @@ void collectTerms(const Tree &t, double sign, std::vector<Term> &terms, double &
     terms.push_back({c, rest});
 }
 
-Tree sumOf(const Tree &a, const Tree &b, double signB)
+Tree joined(const std::vector<Term> &terms, double constant)
 {
-    std::vector<Term> terms;
-    double constant = 0;
-    collectTerms(a, 1, terms, constant);
-    collectTerms(b, signB, terms, constant);
-    std::erase_if(terms, [](const Term &t) { return t.coefficient == 0; });
-    // A positive term leads where there is one: "c − x", not "−x + c".
-    const auto positive =
-        std::find_if(terms.begin(), terms.end(), [](const Term &t) { return t.coefficient > 0; });
-    if (positive != terms.end())
-        std::rotate(terms.begin(), positive, positive + 1);
     Tree result;
+    // A sum that starts with its number where nothing else is positive: "1 − α²".
+    if (constant > 0 && std::none_of(terms.begin(), terms.end(),
+                                     [](const Term &t) { return t.coefficient > 0; }))
+        result = number(constant), constant = 0;
     for (const Term &t : terms) {
         const double c = std::abs(t.coefficient);
         const Tree piece = c == 1 ? t.rest : productOf(number(c), 1, t.rest, 1);
@@ -247,6 +251,32 @@ Tree sumOf(const Tree &a, const Tree &b, double signB)
     if (constant != 0)
         result = make(constant < 0 ? Kind::Subtract : Kind::Add, result, number(std::abs(constant)));
     return result;
+}
+
+Tree sumOf(const Tree &a, const Tree &b, double signB)
+{
+    std::vector<Term> terms;
+    double constant = 0;
+    collectTerms(a, 1, terms, constant);
+    collectTerms(b, signB, terms, constant);
+    std::erase_if(terms, [](const Term &t) { return t.coefficient == 0; });
+    // A positive term leads where there is one: "c − x", not "−x + c".
+    const auto positive =
+        std::find_if(terms.begin(), terms.end(), [](const Term &t) { return t.coefficient > 0; });
+    if (positive != terms.end())
+        std::rotate(terms.begin(), positive, positive + 1);
+    // A "±" term goes last, as the sign between the rest and it: "θ2 ± acos(y)".
+    const auto sign = std::find_if(terms.begin(), terms.end(), [](const Term &t) {
+        return t.rest->kind == Kind::SignPlusMinus;
+    });
+    if (sign == terms.end() || (terms.size() == 1 && constant == 0))
+        return joined(terms, constant);
+    const Term last = *sign;
+    terms.erase(sign);
+    const Tree x = std::abs(last.coefficient) == 1
+                       ? last.rest->a
+                       : productOf(number(std::abs(last.coefficient)), 1, last.rest->a, 1);
+    return plusMinus(joined(terms, constant), x, last.rest->index);
 }
 
 long double callPrecise(Function f, long double x)
@@ -304,7 +334,8 @@ Tree negate(const Tree &a)
     case Kind::Number:
         return number(-a->value);
     case Kind::Negate:
-        return a->a;
+    case Kind::SignPlusMinus: // the same two values
+        return a->kind == Kind::Negate ? a->a : a;
     case Kind::Subtract:
         return make(Kind::Subtract, a->b, a->a);
     case Kind::Multiply:
@@ -360,6 +391,99 @@ Tree squareRoot(const Tree &a)
 Tree call(Function f, const Tree &a)
 {
     return f == Function::Sqrt ? squareRoot(a) : rawCall(f, a);
+}
+
+namespace {
+
+Tree rebuilt(const Tree &t, const Tree &a, const Tree &b)
+{
+    switch (t->kind) {
+    case Kind::Negate:
+        return negate(a);
+    case Kind::Add:
+        return add(a, b);
+    case Kind::Subtract:
+        return subtract(a, b);
+    case Kind::Multiply:
+        return multiply(a, b);
+    case Kind::Divide:
+        return divide(a, b);
+    case Kind::Power:
+        return power(a, b);
+    case Kind::Call:
+        return call(t->function, a);
+    default: {
+        auto copy = std::make_shared<Node>(*t);
+        copy->a = a;
+        copy->b = b;
+        return copy;
+    }
+    }
+}
+
+} // namespace
+
+Tree together(const Tree &t)
+{
+    if (!t->a)
+        return t;
+    const Tree u = rebuilt(t, together(t->a), t->b ? together(t->b) : Tree());
+    if (u->kind != Kind::Add && u->kind != Kind::Subtract)
+        return u;
+    std::vector<Term> terms;
+    double constant = 0;
+    collectTerms(u, 1, terms, constant);
+    Product common;
+    for (const Term &term : terms) {
+        Product p;
+        collect(term.rest, 1, p);
+        for (const Factor &f : p.factors) {
+            if (f.exponent >= 0)
+                continue;
+            const auto known = std::find_if(common.factors.begin(), common.factors.end(),
+                                            [&](const Factor &c) { return same(c.base, f.base); });
+            if (known == common.factors.end())
+                common.factors.push_back({f.base, -f.exponent});
+            else
+                known->exponent = std::max(known->exponent, -f.exponent);
+        }
+    }
+    if (common.factors.empty())
+        return u;
+    const Tree denominator = build(common);
+    Tree numerator = multiply(number(constant), denominator);
+    for (const Term &term : terms)
+        numerator = add(numerator, multiply(number(term.coefficient), multiply(term.rest, denominator)));
+    return divide(numerator, denominator);
+}
+
+Tree expanded(const Tree &a, const Tree &b)
+{
+    std::vector<Term> x, y;
+    double cx = 0, cy = 0;
+    collectTerms(a, 1, x, cx);
+    collectTerms(b, 1, y, cy);
+    if (cx != 0)
+        x.push_back({cx, number(1)});
+    if (cy != 0)
+        y.push_back({cy, number(1)});
+    Tree result = number(0);
+    for (const Term &s : x)
+        for (const Term &t : y)
+            result = add(result, multiply(number(s.coefficient * t.coefficient),
+                                          multiply(s.rest, t.rest)));
+    return result;
+}
+
+double coefficientOf(const Tree &t)
+{
+    if (t->kind == Kind::Number)
+        return t->value;
+    if (t->kind != Kind::Multiply && t->kind != Kind::Divide && t->kind != Kind::Negate)
+        return 1;
+    Product p;
+    collect(t, 1, p);
+    return p.coefficient;
 }
 
 Tree signPlusMinus(const Tree &a, int bit)

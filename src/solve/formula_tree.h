@@ -55,6 +55,12 @@ Tree divide(const Tree &a, const Tree &b);
 Tree power(const Tree &base, const Tree &exponent);
 Tree squareRoot(const Tree &a);
 Tree call(Function f, const Tree &a);
+// The same with each sum of fractions made one fraction: 1/y − n/d2 is (d2 − n·y)/(y·d2).
+Tree together(const Tree &t);
+// a·b with the sums in either multiplied out, so that like terms can cancel.
+Tree expanded(const Tree &a, const Tree &b);
+// The number in front of a product: 2 in 2E/m, −1 in −x, 1 in a sum.
+double coefficientOf(const Tree &t);
 // ±a and a ± b with branch bit `bit`, as they stand.
 Tree signPlusMinus(const Tree &a, int bit);
 Tree plusMinus(const Tree &a, const Tree &b, int bit);

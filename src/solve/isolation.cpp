@@ -82,6 +82,7 @@ private:
     void peelCall(const Tree &lhs, const Tree &rhs, std::vector<FormulaGuard> guards, int bits);
     void polynomial(const Tree &zero, const std::vector<FormulaGuard> &guards, int bits);
     std::optional<Rational> rational(const Tree &t) const;
+    std::optional<Rational> rationalOf(const Tree &t) const;
     void offer(const Tree &value, std::vector<FormulaGuard> guards);
 
     int m_variable;
@@ -272,7 +273,23 @@ std::optional<Rational> integerPower(Rational r, double k)
     return result;
 }
 
+// A constant denominator divides the coefficients: a t²/2 has the coefficient a/2.
+std::optional<Rational> reduced(std::optional<Rational> r)
+{
+    if (!r || r->bottom.size() != 1 || isNumber(r->bottom[0], 1))
+        return r;
+    for (Tree &c : r->top)
+        c = divide(c, r->bottom[0]);
+    r->bottom = {number(1)};
+    return r;
+}
+
 std::optional<Rational> Isolator::rational(const Tree &t) const
+{
+    return reduced(rationalOf(t));
+}
+
+std::optional<Rational> Isolator::rationalOf(const Tree &t) const
 {
     if (!has(t))
         return Rational{{t}, {number(1)}};
@@ -341,11 +358,15 @@ void Isolator::polynomial(const Tree &zero, const std::vector<FormulaGuard> &gua
     }
     if (bits == MaxPlusMinus)
         return;
-    const Tree discriminant =
-        subtract(power(c[1], number(2)), multiply(number(4), multiply(c[2], c[0])));
-    offer(divide(plusMinus(negate(c[1]), squareRoot(discriminant), bits),
-                multiply(number(2), c[2])),
-         guards);
+    // With an even b, the halved form: x = (−b/2 ± √((b/2)² − a c))/a.
+    const double k = coefficientOf(c[1]);
+    const bool even = k == std::floor(k) && std::fmod(k, 2.0) == 0;
+    const Tree b = even ? divide(c[1], number(2)) : c[1];
+    const Tree discriminant = even ? subtract(power(b, number(2)), expanded(c[2], c[0]))
+                                   : subtract(power(b, number(2)),
+                                              expanded(multiply(number(4), c[2]), c[0]));
+    const Tree a = even ? c[2] : multiply(number(2), c[2]);
+    offer(divide(plusMinus(negate(b), squareRoot(discriminant), bits), a), guards);
 }
 
 // The tree with every "±" chosen as `bits` says.
@@ -411,10 +432,11 @@ std::optional<Formula> isolate(const Equation &equation, int variable)
     f.m_notes = isolator.notes;
     for (const Candidate &c : isolator.candidates) {
         const std::size_t solution = f.m_solutions.size();
-        f.m_solutions.push_back(c.value);
-        const unsigned count = 1U << plusMinusCount(c.value);
+        const Tree value = together(c.value);
+        f.m_solutions.push_back(value);
+        const unsigned count = 1U << plusMinusCount(value);
         for (unsigned bits = 0; bits < count; ++bits)
-            f.m_branches.push_back({resolved(c.value, bits), c.guards, solution, bits});
+            f.m_branches.push_back({resolved(value, bits), c.guards, solution, bits});
     }
     return f;
 }
