@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace solve::formula {
@@ -472,6 +474,68 @@ Tree expanded(const Tree &a, const Tree &b)
         for (const Term &t : y)
             result = add(result, multiply(number(s.coefficient * t.coefficient),
                                           multiply(s.rest, t.rest)));
+    return result;
+}
+
+namespace {
+
+void intersect(Product &common, const Product &p)
+{
+    std::erase_if(common.factors, [&](Factor &c) {
+        const auto f = std::find_if(p.factors.begin(), p.factors.end(),
+                                    [&](const Factor &x) { return same(x.base, c.base); });
+        if (f == p.factors.end() || f->exponent <= 0)
+            return true;
+        c.exponent = std::min(c.exponent, f->exponent);
+        return false;
+    });
+    const double a = std::abs(common.coefficient), b = std::abs(p.coefficient);
+    common.coefficient = isInteger(a) && isInteger(b)
+                             ? static_cast<double>(std::gcd(static_cast<long long>(a),
+                                                            static_cast<long long>(b)))
+                             : 1;
+}
+
+} // namespace
+
+Tree commonFactor(std::span<const Tree> trees)
+{
+    std::optional<Product> common;
+    for (const Tree &tree : trees) {
+        if (isNumber(tree, 0))
+            continue;
+        std::vector<Term> terms;
+        double constant = 0;
+        collectTerms(tree, 1, terms, constant);
+        if (constant != 0)
+            terms.push_back({constant, number(1)});
+        for (const Term &term : terms) {
+            Product p;
+            collect(term.rest, 1, p);
+            p.coefficient *= term.coefficient;
+            if (common) {
+                intersect(*common, p);
+                continue;
+            }
+            common = p;
+            common->coefficient = isInteger(p.coefficient) ? std::abs(p.coefficient) : 1;
+            std::erase_if(common->factors, [](const Factor &f) { return f.exponent <= 0; });
+        }
+    }
+    if (!common || common->coefficient == 0)
+        return number(1);
+    common->plusMinusBit = -1;
+    return build(*common);
+}
+
+Tree dividedTerms(const Tree &sum, const Tree &factor)
+{
+    std::vector<Term> terms;
+    double constant = 0;
+    collectTerms(sum, 1, terms, constant);
+    Tree result = divide(number(constant), factor);
+    for (const Term &t : terms)
+        result = add(result, divide(multiply(number(t.coefficient), t.rest), factor));
     return result;
 }
 

@@ -59,6 +59,10 @@ Tree call(Function f, const Tree &a);
 Tree together(const Tree &t);
 // a·b with the sums in either multiplied out, so that like terms can cancel.
 Tree expanded(const Tree &a, const Tree &b);
+// The factor every term of every tree shares (2a in 4a·x and 2a²), and a sum divided by it
+// term by term.
+Tree commonFactor(std::span<const Tree> trees);
+Tree dividedTerms(const Tree &sum, const Tree &factor);
 // The number in front of a product: 2 in 2E/m, −1 in −x, 1 in a sum.
 double coefficientOf(const Tree &t);
 // ±a and a ± b with branch bit `bit`, as they stand.

@@ -80,7 +80,10 @@ private:
     void peel(const Tree &lhs, const Tree &rhs, std::vector<FormulaGuard> guards, int bits);
     void peelPower(const Tree &lhs, const Tree &rhs, std::vector<FormulaGuard> guards, int bits);
     void peelCall(const Tree &lhs, const Tree &rhs, std::vector<FormulaGuard> guards, int bits);
-    void polynomial(const Tree &zero, const std::vector<FormulaGuard> &guards, int bits);
+    void polynomial(const Tree &zero, const std::vector<FormulaGuard> &guards, int bits,
+                    bool squared = false);
+    bool radical(const Tree &zero, const std::vector<FormulaGuard> &guards, int bits);
+    std::vector<Tree> quadraticRoots(const Poly &c, int bits) const;
     std::optional<Rational> rational(const Tree &t) const;
     std::optional<Rational> rationalOf(const Tree &t) const;
     void offer(const Tree &value, std::vector<FormulaGuard> guards);
@@ -336,37 +339,107 @@ bool leadsNegative(const Tree &t)
 
 // zero = 0 where it is a polynomial of the unknown of degree one or two, after its fractions
 // are cleared.
-void Isolator::polynomial(const Tree &zero, const std::vector<FormulaGuard> &guards, int bits)
+void Isolator::polynomial(const Tree &zero, const std::vector<FormulaGuard> &guards, int bits,
+                          bool squared)
 {
     const auto r = rational(zero);
-    if (!r || r->top.size() < 2 || r->top.size() > 3)
+    if (!r && !squared && radical(zero, guards, bits))
+        return;
+    if (!r || r->top.size() < 2)
         return;
     Poly c = r->top;
+    if (const Tree g = commonFactor(c); !isNumber(g, 1))
+        for (Tree &t : c)
+            t = dividedTerms(t, g);
     if (leadsNegative(c.back()))
         for (Tree &t : c)
             t = negate(t);
+    if (c.size() <= 3) {
+        for (const Tree &x : quadraticRoots(c, bits))
+            offer(x, guards);
+        return;
+    }
+    // a x⁴ + b x² + c = 0: a quadratic in x², then x = ±√(x²).
+    if (c.size() != 5 || !isNumber(c[1], 0) || !isNumber(c[3], 0) || bits + 1 >= MaxPlusMinus)
+        return;
+    for (const Tree &square : quadraticRoots({c[0], c[2], c[4]}, bits))
+        offer(signPlusMinus(squareRoot(square), std::max(bits, plusMinusCount(square))), guards);
+}
+
+// The roots of c0 + c1 x (+ c2 x²), the quadratic's with a "±" of bit `bits`.
+std::vector<Tree> Isolator::quadraticRoots(const Poly &c, int bits) const
+{
     if (c.size() == 2)
-        return offer(divide(negate(c[0]), c[1]), guards);
+        return {divide(negate(c[0]), c[1])};
     if (isNumber(c[1], 0)) { // a x² + c = 0
-        if (bits < MaxPlusMinus)
-            offer(signPlusMinus(squareRoot(divide(negate(c[0]), c[2])), bits), guards);
-        return;
+        if (bits == MaxPlusMinus)
+            return {};
+        return {signPlusMinus(squareRoot(divide(negate(c[0]), c[2])), bits)};
     }
-    if (isNumber(c[0], 0)) { // x (a x + b) = 0
-        offer(number(0), guards);
-        return offer(divide(negate(c[1]), c[2]), guards);
-    }
+    if (isNumber(c[0], 0)) // x (a x + b) = 0
+        return {number(0), divide(negate(c[1]), c[2])};
     if (bits == MaxPlusMinus)
-        return;
+        return {};
     // With an even b, the halved form: x = (−b/2 ± √((b/2)² − a c))/a.
     const double k = coefficientOf(c[1]);
     const bool even = k == std::floor(k) && std::fmod(k, 2.0) == 0;
     const Tree b = even ? divide(c[1], number(2)) : c[1];
-    const Tree discriminant = even ? subtract(power(b, number(2)), expanded(c[2], c[0]))
-                                   : subtract(power(b, number(2)),
+    const Tree discriminant = even ? subtract(expanded(b, b), expanded(c[2], c[0]))
+                                   : subtract(expanded(b, b),
                                               expanded(multiply(number(4), c[2]), c[0]));
     const Tree a = even ? c[2] : multiply(number(2), c[2]);
-    offer(divide(plusMinus(negate(b), squareRoot(discriminant), bits), a), guards);
+    return {divide(plusMinus(negate(b), squareRoot(discriminant), bits), a)};
+}
+
+// Terms of a sum, each with its sign.
+void termsOf(const Tree &t, bool negative, std::vector<Tree> &terms)
+{
+    if (t->kind == Kind::Add || t->kind == Kind::Subtract) {
+        termsOf(t->a, negative, terms);
+        termsOf(t->b, t->kind == Kind::Subtract ? !negative : negative, terms);
+    } else if (t->kind == Kind::Negate) {
+        termsOf(t->a, !negative, terms);
+    } else {
+        terms.push_back(negative ? negate(t) : t);
+    }
+}
+
+// The square root in a product of it and factors free of `variable`.
+Tree rootFactor(const Tree &t, int variable)
+{
+    if (t->kind == Kind::Call && t->function == Function::Sqrt)
+        return contains(t->a, variable) ? t : Tree();
+    if (t->kind != Kind::Multiply && t->kind != Kind::Divide && t->kind != Kind::Negate)
+        return Tree();
+    if (Tree r = rootFactor(t->a, variable))
+        return r;
+    return t->kind == Kind::Multiply ? rootFactor(t->b, variable) : Tree();
+}
+
+// F·√X + rest = 0, the root alone on one side and squared: X = (rest/F)², where −rest/F ≥ 0.
+// F and the rest may hold the unknown, but no root of it.
+bool Isolator::radical(const Tree &zero, const std::vector<FormulaGuard> &guards, int bits)
+{
+    std::vector<Tree> terms;
+    termsOf(zero, false, terms);
+    Tree root, factor, rest = number(0);
+    for (const Tree &t : terms) {
+        const Tree r = has(t) && !root ? rootFactor(t, m_variable) : Tree();
+        const Tree f = r ? divide(t, r) : Tree();
+        if (f) {
+            root = r;
+            factor = f;
+        } else {
+            rest = add(rest, t);
+        }
+    }
+    if (!root)
+        return false;
+    const Tree alone = negate(divide(rest, factor));
+    std::vector<FormulaGuard> more = guards;
+    more.push_back({alone, 0, Infinity});
+    polynomial(subtract(root->a, power(alone, number(2))), more, bits, true);
+    return true;
 }
 
 // The tree with every "±" chosen as `bits` says.
@@ -402,15 +475,23 @@ Tree resolved(const Tree &t, unsigned bits)
     return copy;
 }
 
-double branchValue(const FormulaBranch &branch, std::span<const double> known)
+// A guard may name the unknown itself (the root's other side after squaring): it is read with
+// the branch's value in the unknown's place.
+double branchValue(const FormulaBranch &branch, std::span<const double> known, int variable)
 {
+    const auto v = static_cast<double>(evaluate(branch.value, known));
+    if (!std::isfinite(v))
+        return std::nan("");
+    if (branch.guards.empty())
+        return v;
+    std::vector<double> at(known.begin(), known.end());
+    at[static_cast<std::size_t>(variable)] = v;
     for (const FormulaGuard &g : branch.guards) {
-        const long double v = evaluate(g.expression, known);
-        if (!(v >= g.low && v <= g.high))
+        const long double x = evaluate(g.expression, at);
+        if (!(x >= g.low && x <= g.high))
             return std::nan("");
     }
-    const auto v = static_cast<double>(evaluate(branch.value, known));
-    return std::isfinite(v) ? v : std::nan("");
+    return v;
 }
 
 } // namespace
@@ -431,13 +512,19 @@ std::optional<Formula> isolate(const Equation &equation, int variable)
     f.m_names = equation.variables();
     f.m_notes = isolator.notes;
     for (const Candidate &c : isolator.candidates) {
-        const std::size_t solution = f.m_solutions.size();
         const Tree value = together(c.value);
+        // Longer than the equation box could hold, it would not read back: not worth reading.
+        if (f.variableName().size() + 3 + formula::syntaxText(value, f.m_names).size() >
+            Equation::MaxLength)
+            continue;
+        const std::size_t solution = f.m_solutions.size();
         f.m_solutions.push_back(value);
         const unsigned count = 1U << plusMinusCount(value);
         for (unsigned bits = 0; bits < count; ++bits)
             f.m_branches.push_back({resolved(value, bits), c.guards, solution, bits});
     }
+    if (f.m_solutions.empty())
+        return std::nullopt;
     return f;
 }
 
@@ -446,14 +533,14 @@ std::vector<double> Formula::values(std::span<const double> known) const
     std::vector<double> result;
     result.reserve(m_branches.size());
     for (const FormulaBranch &b : m_branches)
-        result.push_back(branchValue(b, known));
+        result.push_back(branchValue(b, known, m_variable));
     return result;
 }
 
 void Formula::check(std::span<const double> known, std::span<const double> roots)
 {
     std::erase_if(m_branches, [&](FormulaBranch &b) {
-        const double v = branchValue(b, known);
+        const double v = branchValue(b, known, m_variable);
         if (std::isnan(v))
             return false;
         for (double r : roots)
