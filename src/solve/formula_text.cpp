@@ -62,7 +62,10 @@ private:
     QString quotient(const Tree &t) const;
     QString powerText(const Tree &t) const;
     QString callText(const Tree &t) const;
-    bool minus(const Tree &t) const { return ((static_cast<unsigned>(m_branch) >> t->index) & 1U) != 0; }
+    bool minus(const Tree &t) const
+    {
+        return ((static_cast<unsigned>(m_branch) >> t->index) & 1U) != 0;
+    }
 
     Style m_style;
     const QStringList &m_names;
@@ -222,9 +225,10 @@ QString Printer::product(const Tree &t) const
     case Style::Unicode:
         return a + (numberFirst ? QString() : QString(QChar(Dot))) + b;
     case Style::Latex:
-        return a + (numberFirst || t->b->kind != Kind::Number ? QStringLiteral(" ")
-                                                               : QStringLiteral(" \\cdot "))
-               + b;
+        return a +
+               (numberFirst || t->b->kind != Kind::Number ? QStringLiteral(" ")
+                                                          : QStringLiteral(" \\cdot ")) +
+               b;
     case Style::Syntax:
         return a + QLatin1Char('*') + b;
     default:
@@ -334,13 +338,13 @@ struct Greek
 };
 
 const Greek Letters[] = {
-    {"alpha", 0x3B1}, {"beta", 0x3B2},   {"gamma", 0x3B3}, {"delta", 0x3B4},  {"epsilon", 0x3B5},
-    {"zeta", 0x3B6},  {"eta", 0x3B7},    {"theta", 0x3B8}, {"iota", 0x3B9},   {"kappa", 0x3BA},
-    {"lambda", 0x3BB}, {"mu", 0x3BC},    {"nu", 0x3BD},    {"xi", 0x3BE},     {"pi", 0x3C0},
-    {"rho", 0x3C1},   {"sigma", 0x3C3},  {"tau", 0x3C4},   {"upsilon", 0x3C5}, {"phi", 0x3C6},
-    {"chi", 0x3C7},   {"psi", 0x3C8},    {"omega", 0x3C9}, {"Gamma", 0x393},  {"Delta", 0x394},
-    {"Theta", 0x398}, {"Lambda", 0x39B}, {"Xi", 0x39E},    {"Pi", 0x3A0},     {"Sigma", 0x3A3},
-    {"Phi", 0x3A6},   {"Psi", 0x3A8},    {"Omega", 0x3A9},
+    {"alpha", 0x3B1},  {"beta", 0x3B2},   {"gamma", 0x3B3}, {"delta", 0x3B4},   {"epsilon", 0x3B5},
+    {"zeta", 0x3B6},   {"eta", 0x3B7},    {"theta", 0x3B8}, {"iota", 0x3B9},    {"kappa", 0x3BA},
+    {"lambda", 0x3BB}, {"mu", 0x3BC},     {"nu", 0x3BD},    {"xi", 0x3BE},      {"pi", 0x3C0},
+    {"rho", 0x3C1},    {"sigma", 0x3C3},  {"tau", 0x3C4},   {"upsilon", 0x3C5}, {"phi", 0x3C6},
+    {"chi", 0x3C7},    {"psi", 0x3C8},    {"omega", 0x3C9}, {"Gamma", 0x393},   {"Delta", 0x394},
+    {"Theta", 0x398},  {"Lambda", 0x39B}, {"Xi", 0x39E},    {"Pi", 0x3A0},      {"Sigma", 0x3A3},
+    {"Phi", 0x3A6},    {"Psi", 0x3A8},    {"Omega", 0x3A9},
 };
 
 QString latexPart(const QString &part)

@@ -135,7 +135,10 @@ Tree chain(const std::vector<Tree> &factors)
 
 // Named constants first, then the variables in the equation's order, then the rest as they
 // came: "2π r h", "m g h".
-int rank(const Tree &t) { return t->kind == Kind::Pi || t->kind == Kind::E ? 0 : t->kind == Kind::Variable ? 1 : 2; }
+int rank(const Tree &t)
+{
+    return t->kind == Kind::Pi || t->kind == Kind::E ? 0 : t->kind == Kind::Variable ? 1 : 2;
+}
 
 // The number of a product as a fraction p/q with a small q, when it is one exactly.
 std::pair<double, double> asFraction(double c)
@@ -237,8 +240,8 @@ Tree joined(const std::vector<Term> &terms, double constant)
 {
     Tree result;
     // A sum that starts with its number where nothing else is positive: "1 − α²".
-    if (constant > 0 && std::none_of(terms.begin(), terms.end(),
-                                     [](const Term &t) { return t.coefficient > 0; }))
+    if (constant > 0 &&
+        std::none_of(terms.begin(), terms.end(), [](const Term &t) { return t.coefficient > 0; }))
         result = number(constant), constant = 0;
     for (const Term &t : terms) {
         const double c = std::abs(t.coefficient);
@@ -251,7 +254,8 @@ Tree joined(const std::vector<Term> &terms, double constant)
     if (!result)
         return number(constant);
     if (constant != 0)
-        result = make(constant < 0 ? Kind::Subtract : Kind::Add, result, number(std::abs(constant)));
+        result =
+            make(constant < 0 ? Kind::Subtract : Kind::Add, result, number(std::abs(constant)));
     return result;
 }
 
@@ -390,10 +394,7 @@ Tree squareRoot(const Tree &a)
     return rawCall(Function::Sqrt, a);
 }
 
-Tree call(Function f, const Tree &a)
-{
-    return f == Function::Sqrt ? squareRoot(a) : rawCall(f, a);
-}
+Tree call(Function f, const Tree &a) { return f == Function::Sqrt ? squareRoot(a) : rawCall(f, a); }
 
 namespace {
 
@@ -455,7 +456,8 @@ Tree together(const Tree &t)
     const Tree denominator = build(common);
     Tree numerator = multiply(number(constant), denominator);
     for (const Term &term : terms)
-        numerator = add(numerator, multiply(number(term.coefficient), multiply(term.rest, denominator)));
+        numerator =
+            add(numerator, multiply(number(term.coefficient), multiply(term.rest, denominator)));
     return divide(numerator, denominator);
 }
 
@@ -472,8 +474,8 @@ Tree expanded(const Tree &a, const Tree &b)
     Tree result = number(0);
     for (const Term &s : x)
         for (const Term &t : y)
-            result = add(result, multiply(number(s.coefficient * t.coefficient),
-                                          multiply(s.rest, t.rest)));
+            result = add(result,
+                         multiply(number(s.coefficient * t.coefficient), multiply(s.rest, t.rest)));
     return result;
 }
 
@@ -490,10 +492,10 @@ void intersect(Product &common, const Product &p)
         return false;
     });
     const double a = std::abs(common.coefficient), b = std::abs(p.coefficient);
-    common.coefficient = isInteger(a) && isInteger(b)
-                             ? static_cast<double>(std::gcd(static_cast<long long>(a),
-                                                            static_cast<long long>(b)))
-                             : 1;
+    common.coefficient =
+        isInteger(a) && isInteger(b)
+            ? static_cast<double>(std::gcd(static_cast<long long>(a), static_cast<long long>(b)))
+            : 1;
 }
 
 } // namespace

@@ -155,17 +155,18 @@ void Isolator::peelPower(const Tree &lhs, const Tree &rhs, std::vector<FormulaGu
     const Tree &base = lhs->a;
     const Tree &exponent = lhs->b;
     if (!has(base)) { // base^x = y: x = ln y / ln base
-        const Tree logarithm =
-            base->kind == Kind::E      ? call(Function::Ln, rhs)
-            : isNumber(base, 10)       ? call(Function::Log, rhs)
-                                       : divide(call(Function::Ln, rhs), call(Function::Ln, base));
+        const Tree logarithm = base->kind == Kind::E ? call(Function::Ln, rhs)
+                               : isNumber(base, 10)
+                                   ? call(Function::Log, rhs)
+                                   : divide(call(Function::Ln, rhs), call(Function::Ln, base));
         return peel(exponent, logarithm, std::move(guards), bits);
     }
     const bool constant = exponent->kind == Kind::Number;
     const double k = constant ? exponent->value : 0;
     const bool even = constant && std::fmod(k, 2.0) == 0;
     const bool odd = constant && std::abs(std::fmod(k, 2.0)) == 1;
-    const Tree root = constant ? power(rhs, number(1 / k)) : power(rhs, divide(number(1), exponent));
+    const Tree root =
+        constant ? power(rhs, number(1 / k)) : power(rhs, divide(number(1), exponent));
     if (even) { // x² = y: x = ±√y
         if (bits == MaxPlusMinus)
             return;
@@ -287,10 +288,7 @@ std::optional<Rational> reduced(std::optional<Rational> r)
     return r;
 }
 
-std::optional<Rational> Isolator::rational(const Tree &t) const
-{
-    return reduced(rationalOf(t));
-}
+std::optional<Rational> Isolator::rational(const Tree &t) const { return reduced(rationalOf(t)); }
 
 std::optional<Rational> Isolator::rationalOf(const Tree &t) const
 {
@@ -384,9 +382,9 @@ std::vector<Tree> Isolator::quadraticRoots(const Poly &c, int bits) const
     const double k = coefficientOf(c[1]);
     const bool even = k == std::floor(k) && std::fmod(k, 2.0) == 0;
     const Tree b = even ? divide(c[1], number(2)) : c[1];
-    const Tree discriminant = even ? subtract(expanded(b, b), expanded(c[2], c[0]))
-                                   : subtract(expanded(b, b),
-                                              expanded(multiply(number(4), c[2]), c[0]));
+    const Tree discriminant =
+        even ? subtract(expanded(b, b), expanded(c[2], c[0]))
+             : subtract(expanded(b, b), expanded(multiply(number(4), c[2]), c[0]));
     const Tree a = even ? c[2] : multiply(number(2), c[2]);
     return {divide(plusMinus(negate(b), squareRoot(discriminant), bits), a)};
 }
@@ -479,9 +477,10 @@ Tree resolved(const Tree &t, unsigned bits)
 // the branch's value in the unknown's place.
 double branchValue(const FormulaBranch &branch, std::span<const double> known, int variable)
 {
-    const auto v = static_cast<double>(evaluate(branch.value, known));
-    if (!std::isfinite(v))
-        return std::nan("");
+    const long double precise = evaluate(branch.value, known);
+    if (!(std::abs(precise) <= std::numeric_limits<double>::max()))
+        return std::nan(""); // not real, or beyond a double
+    const auto v = static_cast<double>(precise);
     if (branch.guards.empty())
         return v;
     std::vector<double> at(known.begin(), known.end());
@@ -585,8 +584,9 @@ QString Formula::text() const
     for (const auto &[tree, unused] : shown()) {
         const unsigned count = 1U << plusMinusCount(tree);
         for (unsigned bits = 0; bits < count; ++bits)
-            parts.append(lhs + QStringLiteral(" = ") +
-                         formula::unicodeText(tree, m_names, count > 1 ? static_cast<int>(bits) : -1));
+            parts.append(
+                lhs + QStringLiteral(" = ") +
+                formula::unicodeText(tree, m_names, count > 1 ? static_cast<int>(bits) : -1));
     }
     return parts.join(QStringLiteral(" or "));
 }

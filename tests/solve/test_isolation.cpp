@@ -193,44 +193,39 @@ private slots:
                                  << "a"
                                  << "a = F/m"
                                  << "a = F/m";
-        QTest::newRow("square, two branches")
-            << "E = 0.5 * m * v^2"
-            << "v"
-            << "v = +√(2E/m) or v = −√(2E/m)"
-            << "v = ±sqrt(2*E/m)";
+        QTest::newRow("square, two branches") << "E = 0.5 * m * v^2"
+                                              << "v"
+                                              << "v = +√(2E/m) or v = −√(2E/m)"
+                                              << "v = ±sqrt(2*E/m)";
         QTest::newRow("under a root") << "T = 2 pi sqrt(L/g)"
                                       << "L"
                                       << "L = T²·g/(4π²)"
                                       << "L = T^2*g/(4*pi^2)";
-        QTest::newRow("in an exponent")
-            << "A = P(1 + r/n)^(n t)"
-            << "t"
-            << "t = ln(A/P)/(n·ln((n + r)/n))"
-            << "t = ln(A/P)/(n*ln((n + r)/n))";
+        QTest::newRow("in an exponent") << "A = P(1 + r/n)^(n t)"
+                                        << "t"
+                                        << "t = ln(A/P)/(n·ln((n + r)/n))"
+                                        << "t = ln(A/P)/(n*ln((n + r)/n))";
         QTest::newRow("quadratic form")
             << "s = v0 t + 0.5 a t²"
             << "t"
             << "t = (−v0 + √(v0² + 2s·a))/a or t = (−v0 − √(v0² + 2s·a))/a"
             << "t = (-v0 ± sqrt(v0^2 + 2*s*a))/a";
-        QTest::newRow("quadratic without a constant")
-            << "x^2 = 4 x"
-            << "x"
-            << "x = 0 or x = 4"
-            << "x = 0 or x = 4";
-        QTest::newRow("linear after clearing the fraction")
-            << "v1 = (u + v)/(1 + u v/c^2)"
-            << "u"
-            << "u = c²·(v1 − v)/(c² − v1·v)"
-            << "u = c^2*(v1 - v)/(c^2 - v1*v)";
+        QTest::newRow("quadratic without a constant") << "x^2 = 4 x"
+                                                      << "x"
+                                                      << "x = 0 or x = 4"
+                                                      << "x = 0 or x = 4";
+        QTest::newRow("linear after clearing the fraction") << "v1 = (u + v)/(1 + u v/c^2)"
+                                                            << "u"
+                                                            << "u = c²·(v1 − v)/(c² − v1·v)"
+                                                            << "u = c^2*(v1 - v)/(c^2 - v1*v)";
         QTest::newRow("one fraction") << "y = 1/(1/d1 + n/d2)"
                                       << "d1"
                                       << "d1 = y·d2/(d2 − y·n)"
                                       << "d1 = y*d2/(d2 - y*n)";
-        QTest::newRow("like factors merged")
-            << "Ef = q1*r/(4*pi*epsilon*r**3)"
-            << "q1"
-            << "q1 = 4π·Ef·r²·epsilon"
-            << "q1 = 4*pi*Ef*r^2*epsilon";
+        QTest::newRow("like factors merged") << "Ef = q1*r/(4*pi*epsilon*r**3)"
+                                             << "q1"
+                                             << "q1 = 4π·Ef·r²·epsilon"
+                                             << "q1 = 4*pi*Ef*r^2*epsilon";
         QTest::newRow("inverse function") << "y = 3 sin(x)"
                                           << "x"
                                           << "x = asin(y/3)"
@@ -251,8 +246,9 @@ private slots:
         QFETCH(QString, variable);
         QFETCH(QString, text);
         QFETCH(QString, syntax);
-        const QStringList defined =
-            equation.contains(QStringLiteral("pi d")) ? QStringList{QStringLiteral("pi")} : QStringList();
+        const QStringList defined = equation.contains(QStringLiteral("pi d"))
+                                        ? QStringList{QStringLiteral("pi")}
+                                        : QStringList();
         const Equation eq = Equation::read(equation, defined);
         std::vector<double> known;
         for (qsizetype i = 0; i < eq.variables().size(); ++i)
@@ -271,7 +267,8 @@ private slots:
         const int x = static_cast<int>(eq.variables().indexOf(QStringLiteral("x1")));
         auto f = isolate(eq, x);
         QVERIFY(f);
-        QCOMPARE(f->latex(), QStringLiteral("x_{1} = \\pm \\sqrt{\\frac{2 E_{n}}{m {\\omega_{0}}^{2}}}"));
+        QCOMPARE(f->latex(),
+                 QStringLiteral("x_{1} = \\pm \\sqrt{\\frac{2 E_{n}}{m {\\omega_{0}}^{2}}}"));
         QCOMPARE(f->spoken(),
                  QStringLiteral("x1 equals plus or minus the square root of open bracket 2 E n "
                                 "over open bracket m times omega 0 squared close bracket close "
@@ -284,17 +281,17 @@ private slots:
         QTest::addColumn<QString>("equation");
         QTest::addColumn<QString>("variable");
         QTest::newRow("inside and outside a function") << "x + cos(x) = 2"
-                                                        << "x";
-        QTest::newRow("too long to read back")
-            << "y = (a + b + c + d + e1 + f + g + h + k) x^2 + (a + b + c + d + e1 + f + g + h + k + l) x + "
-               "(a + b + c + d + e1 + f + g + h + k + l + m)"
-            << "x";
+                                                       << "x";
+        QTest::newRow("too long to read back") << "y = (a + b + c + d + e1 + f + g + h + k) x^2 + "
+                                                  "(a + b + c + d + e1 + f + g + h + k + l) x + "
+                                                  "(a + b + c + d + e1 + f + g + h + k + l + m)"
+                                               << "x";
         QTest::newRow("a power of itself") << "x^x = 4"
                                            << "x";
         QTest::newRow("cubic") << "x^3 + x = 4"
                                << "x";
         QTest::newRow("an expression, not an equation") << "2 x"
-                                                         << "x";
+                                                        << "x";
     }
 
     void numericOnly()
@@ -409,7 +406,8 @@ private slots:
                 std::vector<double> v(static_cast<std::size_t>(names.size()));
                 for (qsizetype k = 1; k < names.size(); ++k) {
                     const auto [low, high] = row.ranges.value(names.at(k));
-                    v[static_cast<std::size_t>(k)] = std::uniform_real_distribution<double>(low, high)(rng);
+                    v[static_cast<std::size_t>(k)] =
+                        std::uniform_real_distribution<double>(low, high)(rng);
                 }
                 std::vector<double> inputs;
                 for (const QString &n : output.variables())
