@@ -1,12 +1,15 @@
 // The formula beside what the window already pays for the same pair, measured in the same run:
 // isolating every (equation, variable) pair of the Library, with and without its four texts and
 // the check against given roots, against one evaluation of each equation (the floor) and the
-// numeric solve of each pair (what the window does anyway). Then the slowest single pair.
+// numeric solve of each pair (what the window does anyway); the public physics tables beside
+// the source tree, when there; then the slowest single pair of all.
 #include "solve/definitions.h"
 #include "solve/isolation.h"
 #include "solve/library.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QFile>
 
 #include <chrono>
 #include <vector>
@@ -48,6 +51,48 @@ const std::vector<Pair> &pairs()
     return all;
 }
 
+// The public physics tables beside the source tree, each "Output = Formula" at the middle of
+// its ranges; none when they are not there.
+std::vector<Pair> tablePairs()
+{
+    std::vector<Pair> result;
+    for (const auto &[file, column] :
+         {std::pair("FeynmanEquations.csv", 2), std::pair("BonusEquations.csv", 4)}) {
+        QFile f(QStringLiteral(VONTREL_FEYNMAN_TABLES "/") + QLatin1String(file));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QStringList cells = lines.at(i).split(u',');
+            QString formula = cells.at(column + 1);
+            formula.replace(QStringLiteral("arcsin"), QStringLiteral("asin"))
+                .replace(QStringLiteral("arccos"), QStringLiteral("acos"));
+            const Equation eq = Equation::read(cells.at(column) + QStringLiteral(" = ") + formula);
+            std::vector<double> known(static_cast<std::size_t>(eq.variables().size()), 1.5);
+            for (qsizetype c = column + 3; c + 2 < cells.size(); c += 3) {
+                const qsizetype k = eq.variables().indexOf(cells.at(c).trimmed());
+                if (k >= 0)
+                    known[static_cast<std::size_t>(k)] =
+                        (cells.at(c + 1).toDouble() + cells.at(c + 2).toDouble()) / 2;
+            }
+            for (int var = 0; var < eq.variables().size(); ++var)
+                result.push_back({eq, var, known, {}});
+        }
+    }
+    return result;
+}
+
+const std::vector<Pair> &allPairs()
+{
+    static const std::vector<Pair> all = [] {
+        std::vector<Pair> result = pairs();
+        const std::vector<Pair> more = tablePairs();
+        result.insert(result.end(), more.begin(), more.end());
+        return result;
+    }();
+    return all;
+}
+
 void perPair(benchmark::State &state)
 {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(pairs().size()));
@@ -73,6 +118,19 @@ void BM_Isolate(benchmark::State &state)
     perPair(state);
 }
 BENCHMARK(BM_Isolate)->Unit(benchmark::kMillisecond);
+
+void BM_IsolateTables(benchmark::State &state)
+{
+    const std::vector<Pair> &table = allPairs();
+    for (auto _ : state)
+        for (std::size_t i = pairs().size(); i < table.size(); ++i)
+            benchmark::DoNotOptimize(isolate(table[i].equation, table[i].variable));
+    const auto count = static_cast<std::int64_t>(table.size() - pairs().size());
+    state.counters["per pair"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_IsolateTables)->Unit(benchmark::kMillisecond);
 
 // What the window adds to a solve: isolation, the check against the roots it found, and the
 // four texts.
@@ -104,16 +162,18 @@ void BM_SolveBaseline(benchmark::State &state)
 }
 BENCHMARK(BM_SolveBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The pair that takes longest to isolate, found by timing each once up front.
+// The pair of the Library and the tables that takes longest to isolate, found by timing each
+// up front.
 std::size_t slowestPair()
 {
     static const std::size_t slowest = [] {
         std::size_t worst = 0;
         double worstTime = 0;
-        for (std::size_t i = 0; i < pairs().size(); ++i) {
+        for (std::size_t i = 0; i < allPairs().size(); ++i) {
+            const Pair &p = allPairs()[i];
             const auto start = std::chrono::steady_clock::now();
-            for (int k = 0; k < 20; ++k)
-                benchmark::DoNotOptimize(isolate(pairs()[i].equation, pairs()[i].variable));
+            for (int k = 0; k < 200; ++k)
+                benchmark::DoNotOptimize(isolate(p.equation, p.variable));
             const double t =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (t > worstTime)
@@ -126,7 +186,7 @@ std::size_t slowestPair()
 
 void BM_IsolateSlowestPair(benchmark::State &state)
 {
-    const Pair &p = pairs()[slowestPair()];
+    const Pair &p = allPairs()[slowestPair()];
     state.SetLabel(
         (p.equation.text() + QStringLiteral(" for ") + p.equation.variables().at(p.variable))
             .toStdString());

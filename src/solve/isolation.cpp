@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 
 namespace solve {
 
@@ -646,6 +647,29 @@ std::optional<Formula> checkedFormula(const Equation &equation, int variable,
             return std::nullopt;
     }
     return f->settle() ? f : std::nullopt;
+}
+
+} // namespace solve
+
+namespace solve {
+
+std::vector<std::vector<double>> pointsInside(std::span<const ValueRange> ranges, int count,
+                                              unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<std::vector<double>> points;
+    for (int i = 0; i < count; ++i) {
+        std::vector<double> point;
+        for (const ValueRange &r : ranges) {
+            const double u = unit(rng);
+            const bool logarithmic = r.low > 0 && r.high > 10 * r.low;
+            point.push_back(logarithmic ? r.low * std::pow(r.high / r.low, u)
+                                        : r.low + u * (r.high - r.low));
+        }
+        points.push_back(std::move(point));
+    }
+    return points;
 }
 
 } // namespace solve

@@ -88,6 +88,19 @@ std::optional<Formula> isolate(const Equation &equation, int variable);
 std::vector<double> numericRoots(const Equation &equation, int variable,
                                  std::span<const double> known);
 
+// A range a variable's value is looked for in, for the points a formula is checked at when the
+// rows hold no values.
+struct ValueRange
+{
+    double low, high;
+};
+
+// `count` points inside `ranges` (one for each variable, in the equation's order), the same for
+// the same seed: evenly spread in the logarithm where a positive range spans more than a decade,
+// else evenly.
+std::vector<std::vector<double>> pointsInside(std::span<const ValueRange> ranges, int count,
+                                              unsigned seed = 1);
+
 // isolate(), then check() at each point of `points` against numericRoots(), then settle():
 // a formula only when one stands.
 std::optional<Formula> checkedFormula(const Equation &equation, int variable,

@@ -341,6 +341,52 @@ private slots:
         QCOMPARE(f->text(), QStringLiteral("x = y²"));
     }
 
+    // The hyperbolic functions are undone by their inverses once the reader knows them.
+    void hyperbolic_data()
+    {
+        QTest::addColumn<QString>("equation");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sinh") << "y = sinh(2 x)"
+                              << "x = asinh(y)/2";
+        QTest::newRow("cosh, both signs") << "y = cosh(x)"
+                                          << "x = +acosh(y) or x = −acosh(y)";
+        QTest::newRow("tanh") << "y = tanh(x) + 1"
+                              << "x = atanh(y − 1)";
+        QTest::newRow("atanh") << "y = atanh(x)"
+                               << "x = tanh(y)";
+    }
+
+    void hyperbolic()
+    {
+        QFETCH(QString, equation);
+        QFETCH(QString, text);
+        if (!functionNamed(QStringLiteral("tanh")) || !functionNamed(QStringLiteral("acosh")))
+            QSKIP("the hyperbolic functions are not in the function table yet");
+        const Equation eq = Equation::read(equation);
+        const int x = static_cast<int>(eq.variables().indexOf(QStringLiteral("x")));
+        const std::vector<ValueRange> ranges(2, ValueRange{0.2, 0.9});
+        const auto f = checkedFormula(eq, x, pointsInside(ranges, 3));
+        QVERIFY(f);
+        QCOMPARE(f->text(), text);
+    }
+
+    // Points for the check where the rows hold no values: inside their ranges, the same each
+    // time, spread in the logarithm over decades.
+    void pointsInsideRanges()
+    {
+        const std::vector<ValueRange> ranges{{1, 3}, {1e-6, 1e6}, {-5, 5}};
+        const auto points = pointsInside(ranges, 200);
+        QCOMPARE(points.size(), 200U);
+        int belowOne = 0;
+        for (const auto &p : points) {
+            for (std::size_t i = 0; i < ranges.size(); ++i)
+                QVERIFY(p[i] >= ranges[i].low && p[i] <= ranges[i].high);
+            belowOne += p[1] < 1 ? 1 : 0;
+        }
+        QVERIFY(belowOne > 60 && belowOne < 140); // half the decades lie below 1
+        QCOMPARE(pointsInside(ranges, 200), points);
+    }
+
     // Every (equation, variable) pair of the Library, around the values each entry is checked
     // with.
     void library()
