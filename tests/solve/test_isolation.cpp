@@ -364,7 +364,7 @@ private slots:
             QSKIP("the hyperbolic functions are not in the function table yet");
         const Equation eq = Equation::read(equation);
         const int x = static_cast<int>(eq.variables().indexOf(QStringLiteral("x")));
-        const std::vector<ValueRange> ranges(2, ValueRange{0.2, 0.9});
+        const std::vector<ValueRange> ranges(2, ValueRange{1.1, 1.9});
         const auto f = checkedFormula(eq, x, pointsInside(ranges, 3));
         QVERIFY(f);
         QCOMPARE(f->text(), text);
