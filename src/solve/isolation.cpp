@@ -403,38 +403,48 @@ void termsOf(const Tree &t, bool negative, std::vector<Tree> &terms)
     }
 }
 
-// The square root in a product of it and factors free of `variable`.
-Tree rootFactor(const Tree &t, int variable)
+// The square root of something with the unknown among a product's factors; `below` tells
+// whether it divides.
+Tree rootFactor(const Tree &t, int variable, bool &below)
 {
     if (t->kind == Kind::Call && t->function == Function::Sqrt)
         return contains(t->a, variable) ? t : Tree();
     if (t->kind != Kind::Multiply && t->kind != Kind::Divide && t->kind != Kind::Negate)
         return Tree();
-    if (Tree r = rootFactor(t->a, variable))
+    if (Tree r = rootFactor(t->a, variable, below))
         return r;
-    return t->kind == Kind::Multiply ? rootFactor(t->b, variable) : Tree();
+    if (!t->b)
+        return Tree();
+    const bool flips = t->kind == Kind::Divide;
+    Tree r = rootFactor(t->b, variable, below);
+    if (r && flips)
+        below = !below;
+    return r;
 }
 
-// F·√X + rest = 0, the root alone on one side and squared: X = (rest/F)², where −rest/F ≥ 0.
-// F and the rest may hold the unknown, but no root of it.
+// F·√X + rest = 0 or F/√X + rest = 0, the root alone on one side and squared: X = (rest/F)²
+// where −rest/F ≥ 0, or X = (F/rest)² where −F/rest ≥ 0. F and the rest may hold the
+// unknown, but no root of it.
 bool Isolator::radical(const Tree &zero, const std::vector<FormulaGuard> &guards, int bits)
 {
     std::vector<Tree> terms;
     termsOf(zero, false, terms);
     Tree root, factor, rest = number(0);
+    bool below = false;
     for (const Tree &t : terms) {
-        const Tree r = has(t) && !root ? rootFactor(t, m_variable) : Tree();
-        const Tree f = r ? divide(t, r) : Tree();
-        if (f) {
+        bool under = false;
+        const Tree r = has(t) && !root ? rootFactor(t, m_variable, under) : Tree();
+        if (r) {
             root = r;
-            factor = f;
+            below = under;
+            factor = below ? multiply(t, r) : divide(t, r);
         } else {
             rest = add(rest, t);
         }
     }
     if (!root)
         return false;
-    const Tree alone = negate(divide(rest, factor));
+    const Tree alone = negate(below ? divide(factor, rest) : divide(rest, factor));
     std::vector<FormulaGuard> more = guards;
     more.push_back({alone, 0, Infinity});
     polynomial(subtract(root->a, power(alone, number(2))), more, bits, true);
