@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -273,6 +274,18 @@ private slots:
                  QStringLiteral("x1 equals plus or minus the square root of open bracket 2 E n "
                                 "over open bracket m times omega 0 squared close bracket close "
                                 "bracket"));
+    }
+
+    // An inverse function gives one value of many, and the formula says so.
+    void principalValueNoted()
+    {
+        const Equation eq = Equation::read(QStringLiteral("y = 3 sin(x)"));
+        const auto f = isolate(eq, 1);
+        QVERIFY(f);
+        QCOMPARE(f->notes(), QStringList{QStringLiteral(
+                                 "asin gives the angle from −π/2 to π/2; sin repeats, so there "
+                                 "are more solutions")});
+        QVERIFY(isolate(Equation::read(QStringLiteral("F = m a")), 1)->notes().isEmpty());
     }
 
     // Where no closed form is found, nothing is offered.
