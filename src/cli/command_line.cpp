@@ -29,7 +29,7 @@ Outcome dispatch(const QStringList &arguments)
     if (first == QLatin1String("solve"))
         return runSolve(arguments.mid(1));
     if (first == QLatin1String("--version"))
-        return runSolve({first});
+        return {Solved, versionLine(), {}};
     return {Solved, programUsage(), {}};
 }
 

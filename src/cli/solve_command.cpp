@@ -219,26 +219,32 @@ QByteArray solveUsage()
 
 Outcome runSolve(const QStringList &arguments)
 {
-    const bool json = asksForJson(arguments);
+    SolveArguments a;
     try {
-        const SolveArguments a = readSolveArguments(arguments);
-        if (a.help)
-            return {Solved, solveUsage(), {}};
-        if (a.version)
-            return {Solved,
-                    (QCoreApplication::applicationName() + u' ' +
-                     QCoreApplication::applicationVersion())
-                            .toUtf8() +
-                        '\n',
-                    {}};
+        a = readSolveArguments(arguments);
+    } catch (const InputError &e) {
+        return unreadable(asksForJson(arguments), e.message());
+    }
+    if (a.help)
+        return {Solved, solveUsage(), {}};
+    if (a.version)
+        return {Solved, versionLine(), {}};
+    try {
         return solved(a);
     } catch (const InputError &e) {
-        return unreadable(json, e.message());
+        return unreadable(a.json, e.message());
     } catch (const solve::SolveError &e) { // the unit database or the Library cannot be read
-        return unreadable(json, e.message());
+        return unreadable(a.json, e.message());
     } catch (const base::Error &e) {
-        return unreadable(json, e.description());
+        return unreadable(a.json, e.description());
     }
+}
+
+QByteArray versionLine()
+{
+    return (QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion())
+               .toUtf8() +
+           '\n';
 }
 
 } // namespace cli

@@ -29,5 +29,7 @@ Outcome runSolve(const QStringList &arguments);
 
 // The usage `-h` prints.
 QByteArray solveUsage();
+// "Vontrel 1.0.1" and a line feed.
+QByteArray versionLine();
 
 } // namespace cli
