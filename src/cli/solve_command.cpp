@@ -18,7 +18,11 @@ namespace cli {
 
 namespace {
 
-const QString Program = QStringLiteral("vontrel solve");
+// A message on standard error: "vontrel solve: there is no real solution".
+QByteArray errorLine(const QString &message)
+{
+    return QByteArrayLiteral("vontrel solve: ") + message.toUtf8() + '\n';
+}
 
 // A request ready for the solver, and the variable it finds ("" for an expression's value).
 struct Prepared
@@ -177,7 +181,7 @@ Outcome solved(const SolveArguments &a)
         none.unknowns << prepared.unknown;
         none.notes << e.message();
         Outcome o = answered(a, none, NoSolution);
-        o.err = (Program + QStringLiteral(": ") + e.message()).toUtf8() + '\n';
+        o.err = errorLine(e.message());
         return o;
     }
     if (unit && !solution.values.isEmpty())
@@ -190,7 +194,7 @@ Outcome unreadable(bool json, const QString &message)
 {
     Outcome o;
     o.status = Unreadable;
-    o.err = (Program + QStringLiteral(": ") + message).toUtf8() + '\n';
+    o.err = errorLine(message);
     if (json)
         o.out = jsonError(message);
     return o;

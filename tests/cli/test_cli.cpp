@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -410,17 +411,22 @@ private slots:
                  QStringList());
     }
 
-    // A data folder the program would set up on its first start is left alone too.
-    void solveDoesNotSetUpTheDataFolder()
+    // Nothing of the windows' start-up happens: the data folder is not set up, no settings are
+    // written, and the guard against a second running copy is not taken.
+    void solveLeavesNoTrace()
     {
+        QTemporaryDir runtime;
+        QProcessEnvironment env = noDisplay();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         const Run run =
-            vontrel(solve(KineticEnergy, {QStringLiteral("E=9"), QStringLiteral("m=2")}));
+            vontrel(solve(KineticEnergy, {QStringLiteral("E=9"), QStringLiteral("m=2")}), env);
         QCOMPARE(run.status, Solved);
-        QCOMPARE(QDir(m_sandbox->localAppData()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 QStringList());
-        QCOMPARE(
-            QDir(m_sandbox->roamingAppData()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-            QStringList());
+        const auto entries = [](const QString &folder) {
+            return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        QCOMPARE(entries(m_sandbox->localAppData()), QStringList());
+        QCOMPARE(entries(m_sandbox->roamingAppData()), QStringList());
+        QCOMPARE(entries(runtime.path()), QStringList());
     }
 
     // The command line never asks for a display: with one named that does not exist, and the
