@@ -1,7 +1,7 @@
 #include "cli/solve_command.h"
 
 #include "base/error.h"
-#include "cli/catalogue_entry.h"
+#include "cli/equation_source.h"
 #include "cli/input_error.h"
 #include "cli/solve_output.h"
 #include "solve/dimension_check.h"
@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <optional>
 
 namespace cli {

@@ -1,4 +1,4 @@
-#include "cli/catalogue_entry.h"
+#include "cli/equation_source.h"
 
 #include "base/error.h"
 #include "cli/input_error.h"
