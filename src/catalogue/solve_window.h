@@ -21,6 +21,7 @@ namespace solve {
 class Solver;
 struct Solution;
 struct Unit;
+struct VariableRow;
 } // namespace solve
 
 namespace shell {
@@ -91,7 +92,7 @@ private:
 
     void rememberValues();
     void showRows();
-    void fillConstant(Row &row, const QString &meaning, const QString &variable);
+    void fillConstant(Row &row, const solve::VariableRow &variable);
     void showConstantMarks();
     void clearMarks();
     void showSolution();

@@ -90,6 +90,12 @@ void JsonWriter::value(bool truth)
     m_text += truth ? "true" : "false";
 }
 
+void JsonWriter::null()
+{
+    separate();
+    m_text += "null";
+}
+
 void JsonWriter::value(const QStringList &texts)
 {
     beginArray();

@@ -23,6 +23,7 @@ public:
     void value(double number);
     void value(bool truth);
     void value(const QStringList &texts);
+    void null();
 
     const QByteArray &text() const { return m_text; }
 

@@ -1,6 +1,7 @@
 #include "cli/solve_arguments.h"
 
 #include "cli/input_error.h"
+#include "solve/result_text.h"
 
 #include <array>
 
@@ -20,7 +21,9 @@ enum class Option {
     Range,
     Guess,
     Unit,
+    Digits,
     Json,
+    Formula,
     Help,
     Version
 };
@@ -42,7 +45,9 @@ constexpr std::array Options{
     OptionName{Option::Range, "", "--range", 2},
     OptionName{Option::Guess, "", "--guess", 1},
     OptionName{Option::Unit, "", "--unit", 1},
+    OptionName{Option::Digits, "", "--digits", 1},
     OptionName{Option::Json, "", "--json", 0},
+    OptionName{Option::Formula, "", "--formula", 0},
     OptionName{Option::Help, "-h", "--help", 0},
     OptionName{Option::Version, "", "--version", 0},
 };
@@ -64,6 +69,18 @@ int entryNumber(const QString &text)
         throw InputError(QStringLiteral("--entry takes a number from %1 to %2, not '%3'")
                              .arg(FirstEntry)
                              .arg(LastEntry)
+                             .arg(text));
+    return n;
+}
+
+int digitCount(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < solve::FewestDigits || n > solve::MostDigits)
+        throw InputError(QStringLiteral("--digits takes a number from %1 to %2, not '%3'")
+                             .arg(solve::FewestDigits)
+                             .arg(solve::MostDigits)
                              .arg(text));
     return n;
 }
@@ -109,8 +126,15 @@ void apply(SolveArguments &a, const OptionName &o, const QStringList &values)
         once(a.unit.has_value());
         a.unit = values[0];
         break;
+    case Option::Digits:
+        once(a.digits.has_value());
+        a.digits = digitCount(values[0]);
+        break;
     case Option::Json:
         a.json = true;
+        break;
+    case Option::Formula:
+        a.formula = true;
         break;
     case Option::Help:
         a.help = true;

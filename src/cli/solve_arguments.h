@@ -20,7 +20,9 @@ struct SolveArguments
     std::optional<QPair<QString, QString>> range; // --range LOW HIGH
     std::optional<QString> guess;                 // --guess
     std::optional<QString> unit;                  // --unit
+    std::optional<int> digits;                    // --digits, significant digits shown
     bool json = false;
+    bool formula = false; // --formula: the equation solved for the unknown, where one is found
     bool help = false;
     bool version = false;
     QList<QPair<QString, QString>> values; // NAME=VALUE, in order

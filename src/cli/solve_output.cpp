@@ -2,6 +2,8 @@
 
 #include "cli/json_writer.h"
 #include "solve/dimension.h"
+#include "solve/result_text.h"
+#include "solve/units.h"
 
 #include <array>
 #include <cmath>
@@ -17,9 +19,22 @@ constexpr std::array<const char *, solve::Dimension::BaseCount> BaseSymbols{"m",
 // carries rounding.
 constexpr double PowerResolution = 1e9;
 
-QString line(const QString &variable, const solve::Quantity &q)
+// In the unit shown, with the digits asked for: "3 m/s".
+QString plainText(const solve::Quantity &q, int digits)
 {
-    return variable.isEmpty() ? q.text() : variable + QStringLiteral(" = ") + q.text();
+    const QString number = solve::readableNumber(q.shownValue(), digits);
+    return q.unit.text.isEmpty() ? number : number + u' ' + q.unit.text;
+}
+
+// As the Solve window lists it: with a prefix where one reads better ("2.55 mA"), unless a unit
+// was asked for.
+QString line(const QString &variable, const solve::Quantity &q, const Answer &answer)
+{
+    const QString value =
+        answer.unitAsked || q.unit.text.isEmpty()
+            ? plainText(q, answer.digits)
+            : solve::readableQuantity(q.si, q.unit, answer.digits, solve::Units::shared());
+    return variable.isEmpty() ? value : variable + QStringLiteral(" = ") + value;
 }
 
 void writeDimension(JsonWriter &json, const solve::Dimension &dimension)
@@ -37,7 +52,7 @@ void writeDimension(JsonWriter &json, const solve::Dimension &dimension)
     json.endObject();
 }
 
-void writeQuantity(JsonWriter &json, const solve::Quantity &q)
+void writeQuantity(JsonWriter &json, const solve::Quantity &q, int digits)
 {
     json.beginObject();
     json.key(QStringLiteral("value"));
@@ -45,11 +60,28 @@ void writeQuantity(JsonWriter &json, const solve::Quantity &q)
     json.key(QStringLiteral("unit"));
     json.value(q.unit.text);
     json.key(QStringLiteral("text"));
-    json.value(q.text());
+    json.value(plainText(q, digits));
     json.key(QStringLiteral("si"));
     json.value(q.si);
     json.key(QStringLiteral("dimension"));
     writeDimension(json, q.unit.dimension);
+    json.endObject();
+}
+
+void writeFormula(JsonWriter &json, const std::optional<FormulaTexts> &formula)
+{
+    json.key(QStringLiteral("formula"));
+    if (!formula) {
+        json.null();
+        return;
+    }
+    json.beginObject();
+    json.key(QStringLiteral("text"));
+    json.value(formula->text);
+    json.key(QStringLiteral("latex"));
+    json.value(formula->latex);
+    json.key(QStringLiteral("syntax"));
+    json.value(formula->syntax);
     json.endObject();
 }
 
@@ -62,8 +94,8 @@ Answer answerOf(const solve::Solution &solution)
     answer.values = solution.values;
     answer.more = solution.moreValues;
     answer.complete = !solution.searchStopped;
-    answer.unitsChecked = true;
-    answer.notes = QStringList();
+    answer.unitsChecked = solution.unitsChecked;
+    answer.notes = solution.notes;
     return answer;
 }
 
@@ -72,7 +104,11 @@ QByteArray plainSolutions(const Answer &answer)
     QByteArray out;
     const QString variable = answer.unknowns.value(0);
     for (const solve::Quantity &q : answer.values)
-        out += line(variable, q).toUtf8() + '\n';
+        out += line(variable, q, answer).toUtf8() + '\n';
+    if (answer.formulaAsked)
+        out += QStringLiteral("formula: %1\n")
+                   .arg(answer.formula ? answer.formula->text : QStringLiteral("numeric only"))
+                   .toUtf8();
     return out;
 }
 
@@ -81,9 +117,10 @@ QByteArray plainRemarks(const Answer &answer)
     QStringList remarks = answer.notes;
     if (answer.more)
         remarks << QStringLiteral("and more: give a range (--range LOW HIGH) to list others");
-    if (!answer.complete)
+    // The solver's notes already say when units were not checked or the search was cut short.
+    if (!answer.complete && !remarks.join(u' ').contains(QStringLiteral("stopped")))
         remarks << QStringLiteral("the search stopped at its limits: there may be more");
-    if (!answer.unitsChecked)
+    if (!answer.unitsChecked && !remarks.join(u' ').contains(QStringLiteral("not checked")))
         remarks << QStringLiteral("units not checked");
     QByteArray out;
     for (const QString &r : remarks)
@@ -102,7 +139,7 @@ QByteArray jsonAnswer(const Answer &answer)
     for (const solve::Quantity &q : answer.values) {
         json.beginObject();
         json.key(answer.unknowns.value(0));
-        writeQuantity(json, q);
+        writeQuantity(json, q, answer.digits);
         json.endObject();
     }
     json.endArray();
@@ -114,6 +151,8 @@ QByteArray jsonAnswer(const Answer &answer)
     json.value(answer.unitsChecked);
     json.key(QStringLiteral("notes"));
     json.value(answer.notes);
+    if (answer.formulaAsked)
+        writeFormula(json, answer.formula);
     json.endObject();
     return json.text() + '\n';
 }

@@ -8,7 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace cli {
+
+// The equation solved for the unknown, in three forms ("v = ±sqrt(2*E/m)" reads back).
+struct FormulaTexts
+{
+    QString text, latex, syntax;
+};
 
 // What a solve answered, as the command line prints it.
 struct Answer
@@ -19,6 +27,10 @@ struct Answer
     bool complete = true;          // false when the search stopped at its limits
     bool unitsChecked = true;
     QStringList notes;
+    int digits = 6;         // significant digits of the texts shown
+    bool unitAsked = false; // shown in the unit --unit asked for, never with a prefix of its own
+    bool formulaAsked = false;
+    std::optional<FormulaTexts> formula; // none found: "formula": null
 };
 
 // The answer of a solve; values keep the unit the solver shows them in (the definition's, or
@@ -31,7 +43,7 @@ QByteArray plainSolutions(const Answer &answer);
 QByteArray plainRemarks(const Answer &answer);
 
 // {"unknowns": […], "solutions": [{"v": {"value", "unit", "text", "si", "dimension"}}, …],
-//  "more", "complete", "units_checked", "notes"}, and a line feed.
+//  "more", "complete", "units_checked", "notes"[, "formula"]}, and a line feed.
 QByteArray jsonAnswer(const Answer &answer);
 // {"error": "…"} and a line feed.
 QByteArray jsonError(const QString &message);

@@ -292,6 +292,7 @@ Solution Solver::solveKnown(const QString &variable, const QHash<QString, Quanti
     std::vector<double> values = siValues(known, unknown);
     Solution solution;
     solution.variable = variable;
+    solution.siKnown = values;
     const std::vector<double> roots = findRoots(unknown, values, siHint, limits, solution);
     showRoots(solution, roots, dimension, uncheckedNote);
     return solution;

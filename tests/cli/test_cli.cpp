@@ -130,7 +130,31 @@ private slots:
             << QStringList{s("v = −3 m/s")};
         QTest::newRow("negative range on a periodic equation")
             << solve({s("-e"), s("sin(x) = 0.5"), s("--range"), s("-5"), s("-1")})
-            << QStringList{s("x = −3.665191429")};
+            << QStringList{s("x = −3.66519")};
+        QTest::newRow("--digits") << solve({s("-e"), s("sin(x) = 0.5"), s("--range"), s("-5"),
+                                            s("-1"), s("--digits"), s("10")})
+                                  << QStringList{s("x = −3.665191429")};
+        QTest::newRow("a prefix where one reads better")
+            << solve({s("-e"), s("V = I R"), s("-d"), s("I = current: A"), s("-d"),
+                      s("V = voltage: V"), s("-d"), s("R = resistance: ohm"), s("V=6"),
+                      s("R=2.35 kohm")})
+            << QStringList{s("I = 2.55319 mA")};
+        QTest::newRow("constants and arithmetic in values")
+            << solve({s("-e"), s("F = m a"), s("m=1/2 kg"), s("a=g_n")})
+            << QStringList{s("F = 4.90332 N")};
+        QTest::newRow("a row that names a constant takes it")
+            << solve({s("-e"), s("F = G m1 m2 / r^2"), s("-d"), s("F = force: N"), s("-d"),
+                      s("G = gravitational constant"), s("m1=5.972e24 kg"), s("m2=1 kg"),
+                      s("r=6371 km")})
+            << QStringList{s("F = 9.81997 N")};
+        QTest::newRow("a constant's row left alone is the one to find")
+            << solve({s("-e"), s("F = G m1 m2 / r^2"), s("-d"), s("G = gravitational constant"),
+                      s("-d"), s("F = force: N"), s("F=9.819973426224687 N"), s("m1=5.972e24 kg"),
+                      s("m2=1 kg"), s("r=6371 km"), s("--unit"), s("m^3/(kg s^2)")})
+            << QStringList{s("G = 6.6743 × 10⁻¹¹ m^3/(kg s^2)")};
+        QTest::newRow("--formula") << solve(KineticEnergy, {s("E=9"), s("m=2"), s("--formula")})
+                                   << QStringList{s("v = 3 m/s"), s("v = −3 m/s"),
+                                                  s("formula: v = +√(2E/m) or v = −√(2E/m)")};
         QTest::newRow("negative guess")
             << solve({s("-e"), s("x^3 = -8"), s("--guess"), s("-1e3")}) << QStringList{s("x = −2")};
         QTest::newRow("options after the values, --name=value")
@@ -192,8 +216,8 @@ private slots:
         QTest::newRow("a square root's dimension")
             << solve({s("-e"), s("T = 2 pi sqrt(L/g)"), s("-d"), s("T = period: s"), s("L=1 m"),
                       s("g=9.80665 m/s^2"), s("--json")})
-            << 1 << s("T") << 2.0064092925890407 << s("s") << s("2.006409293 s")
-            << 2.0064092925890407 << QVariantMap{{s("s"), 1}};
+            << 1 << s("T") << 2.0064092925890407 << s("s") << s("2.00641 s") << 2.0064092925890407
+            << QVariantMap{{s("s"), 1}};
         QTest::newRow("an expression's value, under the empty name")
             << solve({s("-e"), s("m g h"), s("m=2 kg"), s("g=10 m/s^2"), s("h=3 m"), s("--json")})
             << 1 << QString() << 60.0 << s("J") << s("60 J") << 60.0
@@ -259,12 +283,34 @@ private slots:
         QCOMPARE(value.value(QStringLiteral("si")).toDouble(), third);
     }
 
+    // The formula in JSON: its "syntax" is an equation the program reads, and solved again it
+    // gives the same solutions; an equation with no closed form gives "formula": null.
+    void formulaReadsBack()
+    {
+        const auto s = [](const char *text) { return QString::fromUtf8(text); };
+        const Run run = vontrel(solve({s("-e"), s("P = V^2 / R + c"), s("P=50"), s("R=3"), s("c=2"),
+                                       s("--formula"), s("--json")}));
+        QCOMPARE(run.status, Solved);
+        const QJsonObject formula = jsonOf(run.out).value(s("formula")).toObject();
+        const QString syntax = formula.value(s("syntax")).toString();
+        QVERIFY2(syntax.startsWith(s("V = ")), qPrintable(syntax));
+        QVERIFY(!formula.value(s("latex")).toString().isEmpty());
+        const Run back = vontrel(solve({s("-e"), syntax, s("P=50"), s("R=3"), s("c=2")}));
+        QCOMPARE(back.status, Solved);
+        QCOMPARE(lines(back.out), (QStringList{s("V = 12"), s("V = −12")}));
+
+        const Run none = vontrel(solve(
+            {s("-e"), s("x^x = 4"), s("--formula"), s("--json"), s("--range"), s("1"), s("3")}));
+        QCOMPARE(none.status, Solved);
+        QCOMPARE(jsonOf(none.out).value(s("formula")), QJsonValue(QJsonValue::Null));
+    }
+
     // A periodic equation lists the roots nearest zero and says there are more.
     void periodicSaysMore()
     {
         const Run plain = vontrel(solve({QStringLiteral("-e"), QStringLiteral("sin(x) = 0.5")}));
         QCOMPARE(plain.status, Solved);
-        QCOMPARE(lines(plain.out).first(), QStringLiteral("x = 0.5235987756"));
+        QCOMPARE(lines(plain.out).first(), QStringLiteral("x = 0.523599"));
         QVERIFY2(plain.err.contains("--range"), plain.err);
         const Run json = vontrel(solve(
             {QStringLiteral("-e"), QStringLiteral("sin(x) = 0.5"), QStringLiteral("--json")}));
@@ -297,6 +343,8 @@ private slots:
         QTest::newRow("decimal comma") << solve(KineticEnergy, {s("E=1,5"), s("m=2")}) << s("E:");
         QTest::newRow("unknown unit") << solve(KineticEnergy, {s("E=9 foo"), s("m=2")}) << s("foo");
         QTest::newRow("not NAME=VALUE") << solve(KineticEnergy, {s("E")}) << s("NAME=VALUE");
+        QTest::newRow("too few digits")
+            << solve(KineticEnergy, {s("E=9"), s("m=2"), s("--digits"), s("2")}) << s("--digits");
         QTest::newRow("a variable the equation lacks")
             << solve(KineticEnergy, {s("E=9"), s("m=2"), s("q=1")}) << s("no variable q");
         QTest::newRow("a value given twice")
