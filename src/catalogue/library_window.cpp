@@ -1,7 +1,7 @@
 #include "catalogue/library_window.h"
 
+#include "catalogue/catalogue_events.h"
 #include "catalogue/catalogue_file.h"
-#include "catalogue/editor.h"
 #include "catalogue/solve_window.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
@@ -25,10 +25,11 @@ using namespace shell;
 
 namespace {
 
-const QString kFull = QStringLiteral("Database is full. Delete a record to add new.");
 const QString kEditUnderWay =
     QStringLiteral("An equation is being edited. Continue or cancel that edit first.");
 const QString kFound = QStringLiteral("%1 of %2 equations");
+const QString kReplaceTyping =
+    QStringLiteral("The Add dialog holds an entry you have begun. Put \"%1\" in its place?");
 
 constexpr int EntryRole = Qt::UserRole;
 constexpr int NoEntry = -1;
@@ -319,25 +320,32 @@ void LibraryWindow::addChosen()
     if (!entry)
         return;
     silently([&] {
-        if (auto *open = findWindow<Form2>(QString::fromLatin1(WindowName::Editor));
-            open && open->inEditMode()) {
-            // The user's edit under way is never replaced by a library entry.
-            bringForward(open);
-            showMessage(kEditUnderWay);
-            return;
+        if (EntryEditor *open = entryEditor(false)) {
+            auto *window = dynamic_cast<QWidget *>(open);
+            // The user's edit under way is never replaced by a library entry, nor an entry the
+            // user has begun without being asked.
+            if (open->inEditMode()) {
+                bringForward(window);
+                showMessage(kEditUnderWay);
+                return;
+            }
+            if (open->holdsUserText() &&
+                !askQuestion(kReplaceTyping.arg(entry->name), QStringLiteral("Replace"),
+                             QStringLiteral("Keep mine"))) {
+                bringForward(window);
+                return;
+            }
         }
         // A full catalogue is refused here, as New refuses it: nothing to review that could not
         // be stored. The editor's Continue holds to the same rule when the file filled meanwhile.
-        const Catalogue onDisk = loadCatalogue();
-        if (std::all_of(onDisk.begin() + 1, onDisk.end(), holdsText)) {
-            showMessage(kFull);
+        if (isFull(loadCatalogue())) {
+            showMessage(fullMessage());
             return;
         }
-        auto *editor = openWindow<Form2>(QString::fromLatin1(WindowName::Editor));
-        if (!editor)
-            return;
-        editor->fillForReview(entry->name, entry->equation,
-                              storage::fromStoredLineBreaks(entry->variables), entry->description);
+        if (EntryEditor *editor = entryEditor(true))
+            editor->reviewEntry(entry->name, entry->equation,
+                                storage::fromStoredLineBreaks(entry->variables),
+                                entry->description);
     });
 }
 

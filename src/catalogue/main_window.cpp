@@ -1,9 +1,9 @@
 #include "catalogue/main_window.h"
 
 #include "base/error.h"
+#include "catalogue/catalogue_events.h"
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/deletion.h"
-#include "catalogue/editor.h"
 #include "catalogue/solve_window.h"
 #include "shell/accessibility.h"
 #include "shell/artwork.h"
@@ -30,9 +30,11 @@ using storage::EquationRecord;
 
 namespace {
 
-const QString kFull = QStringLiteral("Database is full. Delete a record to add new.");
 const QString kChooseToEdit = QStringLiteral("Choose an equation to edit");
 const QString kChooseToSolve = QStringLiteral("Choose an equation to solve");
+// While the catalogue is empty: where a first entry comes from.
+const QString kHint =
+    QStringLiteral("Add an equation with New (Ctrl+N) or from the Library (Ctrl+L).");
 
 // The commands on the title strip, left to right (twips inside the strip).
 constexpr LabelButtonDesign kCommands[] = {
@@ -72,6 +74,13 @@ Form1::Form1() : Window(QString::fromLatin1(WindowName::Main), Qt::Window | Qt::
     setWindowIcon(Artwork::mainWindowIcon());
     buildDesign();
     centreOnScreen(this);
+    CatalogueNews &news = CatalogueNews::instance();
+    connect(&news, &CatalogueNews::catalogueRead, this, &Form1::showCatalogue);
+    connect(&news, &CatalogueNews::entryStored, this, &Form1::entryStored);
+    connect(&news, &CatalogueNews::deletionCancelled, this, [this](int slot) {
+        if (slot >= 1 && slot <= SlotCount)
+            clickTitle(slot);
+    });
 }
 
 void Form1::buildDesign()
@@ -267,6 +276,24 @@ void Form1::buildDisplay()
     place(m_desc, {2720, 4720, 3855, 255});
     m_desc->setFont(designFont(QStringLiteral("Arial"), 9.75));
     m_desc->setTextFormat(Qt::PlainText);
+
+    m_hint = new QLabel(kHint, this);
+    m_hint->setObjectName(QStringLiteral("hint"));
+    place(m_hint, {2600, 780, 4695, 255});
+    m_hint->setFont(designFont(QStringLiteral("Arial"), 8.25, Italic));
+    m_hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setTextColour(m_hint, Palette::DarkGrey);
+    m_hint->hide();
+}
+
+void Form1::showHint()
+{
+    bool empty = true;
+    for (int n = 1; n <= SlotCount; ++n)
+        empty = empty && titleLabel(n)->caption().isEmpty();
+    const bool shown = empty && m_bormula->text().isEmpty() && m_name.isEmpty();
+    m_hint->setVisible(shown);
+    m_sideBar->setAccessibleDescription(shown ? kHint : QString());
 }
 
 void Form1::load()
@@ -288,6 +315,7 @@ void Form1::showCatalogue(const Catalogue &records)
             nextFree = n;
     }
     m_box1->setText(storage::wholeNumberText(nextFree));
+    showHint();
 }
 
 int Form1::selectedSlot() const { return storage::leadingWholeNumber(m_text2->text()); }
@@ -297,14 +325,12 @@ const EquationRecord &Form1::record(int n) const
     return m_records.at(static_cast<std::size_t>(std::clamp(n, 0, SlotCount)));
 }
 
-void Form1::entryStored(int slot, const EquationRecord &record, const QString &name,
-                        const QString &equation, const QString &variables,
-                        const QString &description)
+void Form1::entryStored(int slot, const EquationRecord &record)
 {
     m_records[static_cast<std::size_t>(slot)] = record;
     showCatalogue(m_records);
-    titleLabel(slot)->setCaption(name); // whole, as given, until the record is read back
-    showEntry(name, equation, variables, description);
+    showEntry(record.shownName(), record.shownEquation(), record.shownVariables(),
+              record.shownDescription());
     m_text2->setText(storage::wholeNumberText(slot));
     markCurrentTitle();
 }
@@ -330,6 +356,7 @@ void Form1::showEntry(const QString &name, const QString &equation, const QStrin
         solver->showEquation(name, equation, variables);
     m_ident1->setPlainText(variables);
     m_desc->setText(description);
+    showHint();
 }
 
 QString Form1::shownName() const { return m_name; }
@@ -363,8 +390,8 @@ void Form1::solveShownEquation()
 void Form1::newEntry()
 {
     silently([&] {
-        if (!titleLabel(SlotCount)->caption().isEmpty()) {
-            showMessage(kFull);
+        if (isFull(loadCatalogue())) {
+            showMessage(fullMessage());
             return;
         }
         openWindow(QString::fromLatin1(WindowName::Editor));
@@ -378,13 +405,13 @@ void Form1::editEntry()
         return;
     }
     orShowMessage(kChooseToEdit, [&] {
-        auto *editor = openWindow<Form2>(QString::fromLatin1(WindowName::Editor));
+        EntryEditor *editor = entryEditor(true);
         if (!editor)
             throw base::Error(base::ErrorNumber::ObjectUnloaded, QStringLiteral("Form1"),
                               QStringLiteral("The editor could not be opened"));
         const int slot = selectedSlot();
-        editor->enterEditMode(slot, record(slot), shownName(), shownEquation(), shownVariables(),
-                              shownDescription());
+        editor->editEntry(slot, record(slot), shownName(), shownEquation(), shownVariables(),
+                          shownDescription());
     });
 }
 
