@@ -9,6 +9,7 @@
 #include "shell/message_box.h"
 #include "shell/window_names.h"
 #include "solve/library.h"
+#include "solve/library_search.h"
 #include "storage/fixed_text.h"
 
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 
@@ -105,6 +107,8 @@ LibraryWindow::LibraryWindow()
     centreOnScreen(this);
 }
 
+LibraryWindow::~LibraryWindow() = default;
+
 void LibraryWindow::buildDesign()
 {
     sizeWindow(this, Width, Height);
@@ -190,56 +194,61 @@ void LibraryWindow::buildDesign()
 void LibraryWindow::load()
 {
     m_library = &solve::Library::shared();
-    const QList<solve::LibraryEntry> &entries = m_library->entries();
-    for (const QString &subject : m_library->subjects()) {
-        auto *heading = new QTreeWidgetItem(m_list, {subject});
-        heading->setData(0, EntryRole, NoEntry);
-        QFont bold = m_list->font();
-        bold.setBold(true);
-        heading->setFont(0, bold);
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            if (entries.at(i).subject != subject)
-                continue;
-            auto *item = new QTreeWidgetItem(heading, {entries.at(i).name});
-            item->setData(0, EntryRole, static_cast<int>(i));
-            item->setToolTip(0, plainToolTip(entries.at(i).equation));
-        }
-    }
-    m_list->expandAll();
+    m_finder = std::make_unique<solve::LibrarySearch>(*m_library);
     search(m_search->text());
+}
+
+QTreeWidgetItem *LibraryWindow::listEntry(QTreeWidgetItem *parent, qsizetype index)
+{
+    const solve::LibraryEntry &entry = m_library->entries().at(index);
+    auto *item = parent ? new QTreeWidgetItem(parent, {entry.name})
+                        : new QTreeWidgetItem(m_list, {entry.name});
+    item->setData(0, EntryRole, static_cast<int>(index));
+    item->setToolTip(0, plainToolTip(entry.equation));
+    return item;
 }
 
 void LibraryWindow::search(const QString &text)
 {
     if (!m_library)
         return;
-    int shown = 0;
-    for (int s = 0; s < m_list->topLevelItemCount(); ++s) {
-        QTreeWidgetItem *heading = m_list->topLevelItem(s);
-        int shownHere = 0;
-        for (int i = 0; i < heading->childCount(); ++i) {
-            QTreeWidgetItem *item = heading->child(i);
-            const bool found = m_library->matches(item->data(0, EntryRole).toInt(), text);
-            item->setHidden(!found);
-            shownHere += found ? 1 : 0;
+    const QList<qsizetype> found = m_finder->find(text);
+    const solve::LibraryEntry *before = chosenEntry();
+    m_list->clear();
+    if (text.trimmed().isEmpty()) {
+        // Everything, by subject.
+        QFont bold = m_list->font();
+        bold.setBold(true);
+        QHash<QString, QTreeWidgetItem *> headings;
+        for (const QString &subject : m_library->subjects()) {
+            auto *heading = new QTreeWidgetItem(m_list, {subject});
+            heading->setData(0, EntryRole, NoEntry);
+            heading->setFont(0, bold);
+            headings.insert(subject, heading);
         }
-        heading->setHidden(shownHere == 0);
-        shown += shownHere;
+        for (const qsizetype i : found)
+            listEntry(headings.value(m_library->entries().at(i).subject), i);
+        m_list->expandAll();
+    } else {
+        // What the search found, best first.
+        for (const qsizetype i : found)
+            listEntry(nullptr, i)
+                ->setToolTip(0, plainToolTip(m_library->entries().at(i).subject +
+                                             QStringLiteral(": ") +
+                                             m_library->entries().at(i).equation));
     }
-    m_found->setText(kFound.arg(shown).arg(m_library->entries().size()));
-    if (!m_list->currentItem() || m_list->currentItem()->isHidden() || !chosenEntry())
+    m_found->setText(kFound.arg(found.size()).arg(m_library->entries().size()));
+    // The equation chosen before stays chosen while it is found; else the first found.
+    if (!before || !chooseEntry(before->name))
         chooseFirstShown();
 }
 
 void LibraryWindow::chooseFirstShown()
 {
-    for (int s = 0; s < m_list->topLevelItemCount(); ++s) {
-        QTreeWidgetItem *heading = m_list->topLevelItem(s);
-        for (int i = 0; i < heading->childCount(); ++i) {
-            if (!heading->child(i)->isHidden()) {
-                m_list->setCurrentItem(heading->child(i));
-                return;
-            }
+    for (QTreeWidgetItemIterator it(m_list); *it; ++it) {
+        if ((*it)->data(0, EntryRole).toInt() != NoEntry) {
+            m_list->setCurrentItem(*it);
+            return;
         }
     }
     m_list->setCurrentItem(nullptr);
@@ -284,11 +293,8 @@ bool LibraryWindow::eventFilter(QObject *watched, QEvent *event)
 int LibraryWindow::shownCount() const
 {
     int shown = 0;
-    for (int s = 0; s < m_list->topLevelItemCount(); ++s) {
-        const QTreeWidgetItem *heading = m_list->topLevelItem(s);
-        for (int i = 0; i < heading->childCount(); ++i)
-            shown += heading->child(i)->isHidden() ? 0 : 1;
-    }
+    for (QTreeWidgetItemIterator it(m_list); *it; ++it)
+        shown += (*it)->data(0, EntryRole).toInt() == NoEntry ? 0 : 1;
     return shown;
 }
 
