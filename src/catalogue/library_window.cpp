@@ -213,7 +213,6 @@ void LibraryWindow::search(const QString &text)
     if (!m_library)
         return;
     const QList<qsizetype> found = m_finder->find(text);
-    const solve::LibraryEntry *before = chosenEntry();
     m_list->clear();
     if (text.trimmed().isEmpty()) {
         // Everything, by subject.
@@ -238,9 +237,8 @@ void LibraryWindow::search(const QString &text)
                                              m_library->entries().at(i).equation));
     }
     m_found->setText(kFound.arg(found.size()).arg(m_library->entries().size()));
-    // The equation chosen before stays chosen while it is found; else the first found.
-    if (!before || !chooseEntry(before->name))
-        chooseFirstShown();
+    // The best found is chosen, for Enter or Down to take the user to it.
+    chooseFirstShown();
 }
 
 void LibraryWindow::chooseFirstShown()

@@ -142,6 +142,12 @@ LibrarySearch::LibrarySearch(const Library &library)
             // Kept apart, so that an equation is never found across two of them.
             prepared.compact << compacts.join(u'\n');
         }
+        // A unit as written is found in the definition's line as written too, whichever part of
+        // it the definition reads as the unit.
+        for (const QString &line : entry.variables.split(u'\n')) {
+            const qsizetype after = line.indexOf(u'=');
+            prepared.compact[Unit] += u'\n' + compact(searchFolded(line.mid(after + 1)));
+        }
         m_entries << prepared;
     }
 }
