@@ -326,6 +326,11 @@ bool Form2::equationReadable()
     const QString equation = m_equation->text();
     if (equation.trimmed().isEmpty() || m_unreadable.text == equation)
         return true; // no equation to read, or the user was told and continues
+    // An edit that keeps the stored equation: the catalogue holds it as it is already.
+    const QByteArray stored(m_original.equation.data(),
+                            static_cast<qsizetype>(m_original.equation.size()));
+    if (inEditMode() && storage::storeFixedText(equation, storage::EquationWidth) == stored)
+        return true;
     try {
         QStringList names;
         for (const solve::Definition &d : solve::readDefinitions(plainTextOf(m_variables)))
