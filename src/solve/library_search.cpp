@@ -80,15 +80,25 @@ QStringList wordsOf(const QString &folded)
 
 QString Library::folded(const QString &text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    // Each character is decomposed on its own: the toolkit's decomposition of a whole text moves
+    // the rest of the text for every character it decomposes, which grows with the square of the
+    // text's length. The accents are dropped anyway, so their order does not matter.
     QString kept;
-    kept.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-            category == QChar::Mark_Enclosing)
-            continue;
-        kept.append(c);
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const QStringView one(text.constData() + i, pair ? 2 : 1);
+        i += pair ? 1 : 0;
+        const QString decomposed = one.front().unicode() < 0x80
+                                       ? one.toString()
+                                       : one.toString().normalized(QString::NormalizationForm_D);
+        for (const QChar c : decomposed) {
+            const QChar::Category category = c.category();
+            if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining &&
+                category != QChar::Mark_Enclosing)
+                kept.append(c);
+        }
     }
     return kept.toCaseFolded().simplified();
 }
