@@ -133,6 +133,17 @@ void ClickLabel::paintEvent(QPaintEvent *event)
 
 bool ClickLabel::event(QEvent *event)
 {
+    // Enter or Space on a focused label-button is its own, before any key of its window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain =
+            key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                      key->key() == Qt::Key_Space)) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() != QEvent::Polish)
         return QLabel::event(event);
     // A label that takes the focus would be given an editor's text machinery when it is first

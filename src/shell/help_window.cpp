@@ -116,6 +116,7 @@ Help1::Help1()
         this,
         {"closeme", "Close", {9240, 6840, 1095, 345}, LabelLook::Button, "Close Help", false});
     connect(closeme, &ClickLabel::clicked, this, &QWidget::close);
+    setTabOrder(pager, closeme);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
 

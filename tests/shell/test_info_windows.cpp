@@ -405,7 +405,12 @@ private slots:
         QVERIFY(image->isVisible());
         QCOMPARE(image->pixmap().deviceIndependentSize().toSize(), QSize(250, 183));
         QVERIFY(!image->accessibleName().isEmpty());
-        click(w, "moreme");
+        // Back with the keyboard: Enter on the focused button pages, it does not close.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        pager->setFocus();
+        QTest::keyClick(pager, Qt::Key_Return);
+        QVERIFY(shell::findWindow(window));
         QVERIFY(child(w, firstOnly)->isVisible());
         QVERIFY(!child(w, secondOnly)->isVisible());
         QCOMPARE(pager->text(), forward);
