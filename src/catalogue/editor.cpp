@@ -496,6 +496,8 @@ void Form2::updateNote()
                              : (m_unreadable.box == box ? m_unreadable.note : QString()));
     const int room = m_variables->room();
     m_room->setText(kRoom.arg(std::max(room, 0)).arg(kVariablesLimit));
+    if (m_variables->accessibleDescription().isEmpty())
+        m_variables->setAccessibleDescription(m_room->text());
 }
 
 void Form2::escape()
