@@ -164,6 +164,40 @@ void LibraryWindowSearch(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
+// F9 on the main window with an equation that long typed into its equation box: the Solve window
+// opens with it (read, its variables listed, its title fitted) and is closed again.
+void SolveKey(benchmark::State &state)
+{
+    auto *main = shell::openWindow<catalogue::Form1>(QStringLiteral("Form1"));
+    main->findChild<QLineEdit *>(QStringLiteral("bormula"))->setText(noSpaces(state.range(0)));
+    for (auto _ : state) {
+        testsupport::click(main, QStringLiteral("solveme"));
+        if (QWidget *solve = shell::findWindow(QStringLiteral("Solve")))
+            solve->close();
+        testsupport::settle();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// Edit and Continue with a name that long pasted into the name box, which keeps 50 characters:
+// the record written back and shown.
+void ContinueWithLongName(benchmark::State &state)
+{
+    auto *main = shell::openWindow<catalogue::Form1>(QStringLiteral("Form1"));
+    const QString name = noSpaces(state.range(0));
+    for (auto _ : state) {
+        testsupport::click(main, QStringLiteral("lbl1"));
+        testsupport::click(main, QStringLiteral("Label3"));
+        QWidget *editor = shell::findWindow(QStringLiteral("Form2"));
+        auto *box = editor->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        box->selectAll();
+        box->insert(name);
+        testsupport::click(editor, QStringLiteral("cont2"));
+        testsupport::settle();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 constexpr int kFrom = 1000;
 constexpr int kTo = 32000;
 
@@ -182,6 +216,8 @@ BENCHMARK(PasteDecomposedIntoFieldBox)
     ->Range(kFrom, kTo)
     ->Complexity(benchmark::oN);
 BENCHMARK(ShowEntry)->RangeMultiplier(2)->Range(kFrom, kTo)->Complexity(benchmark::oN);
+BENCHMARK(SolveKey)->RangeMultiplier(2)->Range(kFrom, kTo)->Complexity(benchmark::oN);
+BENCHMARK(ContinueWithLongName)->RangeMultiplier(2)->Range(kFrom, kTo)->Complexity(benchmark::oN);
 BENCHMARK(LibraryWindowSearch)->RangeMultiplier(2)->Range(kFrom, kTo)->Complexity(benchmark::oN);
 
 int main(int argc, char **argv)
@@ -189,6 +225,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testsupport::Sandbox sandbox; // folders of its own, the windows registered
+    sandbox.writeCatalogue({{"Ohm's law", "V = I R", "V = voltage", "d"}});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
