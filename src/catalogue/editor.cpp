@@ -40,6 +40,7 @@ const QString kCannotStore =
     QStringLiteral("The catalogue cannot hold these characters: %1\nThey would be saved as \"?\".");
 const QString kNote = QStringLiteral("Saved as \"?\": %1");
 const QString kRoom = QStringLiteral("%1 of %2 left");
+constexpr qsizetype kNamedWhole = 60; // a left-out text longer than this is named by its start
 const QString kTypedPastLimit = QStringLiteral("The %1 holds at most %2 characters.");
 const QString kCutToLimit = QStringLiteral("The %1 holds at most %2 characters. Left out: %3");
 const QString kUnreadable = QStringLiteral("Solve %1. Continue again to save it as typed.");
@@ -461,9 +462,13 @@ void Form2::boxChanged(QObject *box)
 void Form2::boxRefused(QObject *box, const QString &field, int limit, const QString &leftOut,
                        bool typed)
 {
-    const QString note =
-        typed ? kTypedPastLimit.arg(field).arg(limit)
-              : kCutToLimit.arg(field).arg(limit).arg(QStringLiteral("\"%1\"").arg(leftOut));
+    // A long remainder is named by its start and its length.
+    const QString named = leftOut.size() <= kNamedWhole ? QStringLiteral("\"%1\"").arg(leftOut)
+                                                        : QStringLiteral("\"%1…\" (%2 characters)")
+                                                              .arg(leftOut.left(kNamedWhole))
+                                                              .arg(storedLength(leftOut));
+    const QString note = typed ? kTypedPastLimit.arg(field).arg(limit)
+                               : kCutToLimit.arg(field).arg(limit).arg(named);
     // The box's text after the cut is known once the change is through: with its next change,
     // or when the event that made it ends.
     m_cut = {box, QString(), note, false};

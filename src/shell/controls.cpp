@@ -18,6 +18,7 @@
 #include <QtGui/qtextdocument.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace shell {
 
@@ -551,6 +552,8 @@ FieldBox::FieldBox(QWidget *parent, const QString &name, int limit)
     : QLineEdit(parent), m_limit(limit)
 {
     setObjectName(name);
+    // Any paste reaches the rule whole, so that what is left out of it is named whole too.
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_accepted = text; });
     connect(this, &FieldBox::refused, this, [] { QApplication::beep(); });

@@ -148,6 +148,20 @@ private slots:
                      .arg(limit));
         QTest::keyClick(edit, Qt::Key_Backspace);
         QVERIFY(note->text().isEmpty());
+
+        // A paste of any length: the box keeps the start, the note names the rest by its start
+        // and its length.
+        edit->clear();
+        QGuiApplication::clipboard()->setText(QString(40000, u'z'));
+        edit->paste();
+        QCOMPARE(edit->text(), QString(limit, u'z'));
+        QCOMPARE(note->accessibleName(),
+                 QStringLiteral("The %1 holds at most %2 characters. Left out: \"%3…\" (%4 "
+                                "characters)")
+                     .arg(field)
+                     .arg(limit)
+                     .arg(QString(60, u'z'))
+                     .arg(40000 - limit));
     }
 
     void whatIsShownIsWhatIsStored()
