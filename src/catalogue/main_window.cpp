@@ -305,16 +305,11 @@ void Form1::load()
 void Form1::showCatalogue(const Catalogue &records)
 {
     m_records = records;
-    int nextFree = SlotCount + 1;
-    // The next free slot is the lowest that holds no text at all: a record without a name but
-    // with an equation is no free slot.
-    for (int n = SlotCount; n >= 1; --n) {
-        const EquationRecord &r = m_records[static_cast<std::size_t>(n)];
-        titleLabel(n)->setCaption(r.shownName());
-        if (!holdsText(r))
-            nextFree = n;
-    }
-    m_box1->setText(storage::wholeNumberText(nextFree));
+    for (int n = 1; n <= SlotCount; ++n)
+        titleLabel(n)->setCaption(m_records[static_cast<std::size_t>(n)].shownName());
+    // The catalogue's one rule: the lowest slot that holds no text at all ("16": none).
+    const int nextFree = firstFreeSlot(m_records);
+    m_box1->setText(storage::wholeNumberText(nextFree == 0 ? SlotCount + 1 : nextFree));
     showHint();
 }
 
