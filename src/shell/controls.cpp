@@ -252,7 +252,7 @@ QString firstLayoutLine(const QString &text, const QFont &font, double width)
         return {};
     }
     line.setLineWidth(width);
-    const QString first = text.left(line.textLength());
+    QString first = text.left(line.textLength());
     layout.endLayout();
     return first;
 }
