@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "cli/input_error.h"
 #include "solve/library.h"
+#include "solve/library_search.h"
 #include "solve/solve_error.h"
 #include "storage/equation_record.h"
 #include "storage/record_file.h"
@@ -49,14 +50,16 @@ EquationSource libraryEntry(const QString &name)
         throw InputError(e.message());
     }
     const QString wanted = solve::Library::folded(name.simplified());
-    QStringList near;
     const QList<solve::LibraryEntry> &entries = library->entries();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const solve::LibraryEntry &entry = entries[i];
+    for (const solve::LibraryEntry &entry : entries)
         if (solve::Library::folded(entry.name) == wanted)
             return {entry.equation, entry.variables};
-        if (near.size() < MaxSuggestions && library->matches(i, name))
-            near << QStringLiteral("'%1'").arg(entry.name);
+    // None by that name: what the Library's search finds for it, best first.
+    QStringList near;
+    for (const qsizetype i : solve::LibrarySearch(*library).find(name)) {
+        if (near.size() >= MaxSuggestions)
+            break;
+        near << QStringLiteral("'%1'").arg(entries[i].name);
     }
     QString message = QStringLiteral("the Library has no entry '%1'").arg(name);
     if (!near.isEmpty())
