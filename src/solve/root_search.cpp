@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <numeric>
 
 namespace solve {
 
@@ -21,16 +21,19 @@ constexpr int MinDecade = -40, MaxDecade = 40, PointsPerDecade = 12;
 constexpr double FarPoints[] = {1e60, 1e100, 1e200, 1e300};
 // A given range also gets evenly spaced points: [2, 3] holds few points of a logarithmic grid.
 constexpr int RangePoints = 200;
+// Around the centre, once more roots are known than are listed, evenly spaced points this many
+// to each listed root, so that none between them is missed; passes until the list settles.
+constexpr std::size_t EvenPointsPerRoot = 48;
+constexpr int EvenPasses = 3;
 // A refined crossing is a root when the residual there is this small beside the residuals at
 // the grid points around it; at a pole it is larger instead.
 constexpr double CrossingTolerance = 1e-6;
 // A dip is a root that touches zero when its bottom is this small beside its sides.
 constexpr double TouchTolerance = 1e-10;
-constexpr std::size_t MaxTouches = 24;
-constexpr std::size_t MaxCrossings = 48;
-constexpr std::size_t MaxEdges = 24;
+// Dips that do not cross zero cost a minimisation each: the nearest this many are searched.
+constexpr std::size_t MaxDips = 64;
 constexpr std::uintmax_t MaxIterations = 200;
-constexpr int EdgeSteps = 80; // halvings to reach a domain's edge to the last bit
+constexpr int EdgeSteps = 200; // halvings to reach an edge to the last bit, across decades
 constexpr long TimeCheckEvery = 256;
 
 const std::vector<double> &wideGrid()
@@ -57,11 +60,58 @@ bool sameRoot(double a, double b)
     return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b)) || std::abs(a - b) < 1e-300;
 }
 
+// The point between two: halfway, or halfway in the logarithm across decades of one sign, so
+// that a bisection from 1 to 10^300 takes tens of steps, not a thousand.
+double between(double a, double b)
+{
+    if ((a == 0) != (b == 0)) {
+        // Towards zero: halfway in the logarithm down to the smallest number.
+        const double other = a == 0 ? b : a;
+        if (std::abs(other) > 4 * std::numeric_limits<double>::denorm_min())
+            return std::copysign(std::sqrt(std::abs(other)) *
+                                     std::sqrt(std::numeric_limits<double>::denorm_min()),
+                                 other);
+    }
+    if (a != 0 && b != 0 && std::signbit(a) == std::signbit(b)) {
+        const double ratio = a / b;
+        if (ratio > 4 || ratio < 0.25)
+            return std::copysign(std::sqrt(std::abs(a)) * std::sqrt(std::abs(b)), a);
+    }
+    return a + (b - a) / 2;
+}
+
+// One point of a stretch of zeros that contains [p, q]: zero itself when it lies inside.
+double stretchPoint(double p, double q)
+{
+    if (std::min(p, q) <= 0 && std::max(p, q) >= 0)
+        return 0;
+    return p + (q - p) / 2;
+}
+
+// Brent's minimisation of f on [a, b], worked in the fraction of the way from a to b so that its
+// tolerance is a share of the bracket whatever its scale (a bracket around 10^-40 too).
+template <typename T, typename F> std::pair<double, T> minimise(F f, double a, double b, int bits)
+{
+    std::uintmax_t iterations = MaxIterations;
+    const auto at = [a, b](T u) { return static_cast<double>(a + u * (static_cast<T>(b) - a)); };
+    const auto [u, fu] = boost::math::tools::brent_find_minima([&](T v) { return f(at(v)); }, T(0),
+                                                               T(1), bits, iterations);
+    return {at(u), fu};
+}
+
+double sizeOrInfinity(double f)
+{
+    return std::isfinite(f) ? f : std::numeric_limits<double>::infinity();
+}
+
 } // namespace
 
+bool RootSearch::Samples::finite(std::size_t i) const { return std::isfinite(f[i]) && f[i] != 0; }
+
 RootSearch::RootSearch(std::function<double(double)> residual, SearchLimits limits,
-                       std::function<bool(double)> confirm)
-    : m_residual(std::move(residual)), m_confirm(std::move(confirm)), m_limits(limits)
+                       std::function<bool(double)> confirm, std::function<Bounded(double)> precise)
+    : m_residual(std::move(residual)), m_confirm(std::move(confirm)), m_precise(std::move(precise)),
+      m_limits(limits)
 {
 }
 
@@ -72,6 +122,14 @@ double RootSearch::sample(double x)
         (m_evaluations % TimeCheckEvery == 0 && std::chrono::steady_clock::now() > m_deadline))
         throw Stopped{};
     return m_residual(x);
+}
+
+Bounded RootSearch::precise(double x)
+{
+    if (!m_precise)
+        return {sample(x), 0};
+    ++m_evaluations;
+    return m_precise(x);
 }
 
 std::vector<double> RootSearch::grid(const SearchHint &hint) const
@@ -94,6 +152,211 @@ std::vector<double> RootSearch::grid(const SearchHint &hint) const
     return points;
 }
 
+std::vector<double> RootSearch::evenGrid(double radius, const SearchHint &hint) const
+{
+    const double low = std::max(m_centre - radius, hint.low.value_or(-radius - std::abs(m_centre)));
+    const double high =
+        std::min(m_centre + radius, hint.high.value_or(radius + std::abs(m_centre)));
+    const std::size_t n = EvenPointsPerRoot * MaxRoots;
+    std::vector<double> points;
+    for (std::size_t i = 0; i <= n; ++i)
+        points.push_back(low + (high - low) * static_cast<double>(i) / static_cast<double>(n));
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
+// The samples are taken nearest the centre first: a search stopped by its limits has then
+// looked at everything within a known distance.
+RootSearch::Samples RootSearch::sampleAll(const std::vector<double> &xs)
+{
+    Samples s{xs, std::vector<double>(xs.size(), std::nan(""))};
+    std::vector<std::size_t> order(xs.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::abs(xs[a] - m_centre) < std::abs(xs[b] - m_centre);
+    });
+    for (std::size_t i : order) {
+        s.f[i] = sample(xs[i]);
+        m_anyFinite = m_anyFinite || std::isfinite(s.f[i]);
+    }
+    return s;
+}
+
+std::vector<RootSearch::Site> RootSearch::sites(const Samples &s) const
+{
+    std::vector<Site> found;
+    const auto add = [&](Site::Kind kind, std::size_t first, std::size_t last) {
+        const double a = s.x[first], b = s.x[last];
+        const double distance = m_centre >= a && m_centre <= b
+                                    ? 0
+                                    : std::min(std::abs(a - m_centre), std::abs(b - m_centre));
+        found.push_back(Site{kind, first, last, distance});
+    };
+    const std::size_t n = s.x.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (s.f[i] == 0) {
+            std::size_t last = i;
+            while (last + 1 < n && s.f[last + 1] == 0)
+                ++last;
+            add(Site::Kind::Zeros, i, last);
+            i = last;
+            continue;
+        }
+        if (i + 1 < n && s.finite(i) && s.finite(i + 1) &&
+            std::signbit(s.f[i]) != std::signbit(s.f[i + 1]))
+            add(Site::Kind::Crossing, i, i + 1);
+        else if (i + 1 < n && std::isfinite(s.f[i]) != std::isfinite(s.f[i + 1]) && s.f[i + 1] != 0)
+            add(Site::Kind::Edge, i, i + 1);
+        if (i >= 1 && i + 1 < n && s.finite(i - 1) && s.finite(i) && s.finite(i + 1) &&
+            std::signbit(s.f[i - 1]) == std::signbit(s.f[i]) &&
+            std::signbit(s.f[i]) == std::signbit(s.f[i + 1]) &&
+            std::abs(s.f[i]) < std::abs(s.f[i - 1]) && std::abs(s.f[i]) <= std::abs(s.f[i + 1]))
+            add(Site::Kind::Dip, i - 1, i + 1);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Site &a, const Site &b) { return a.distance < b.distance; });
+    return found;
+}
+
+// The distance from the centre within which MaxRoots roots are known, once more than that
+// many are: nothing farther out can be listed.
+std::optional<double> RootSearch::listedRadius() const
+{
+    if (m_roots.size() <= MaxRoots)
+        return std::nullopt;
+    std::vector<double> distances;
+    for (double x : m_roots)
+        distances.push_back(std::abs(x - m_centre));
+    std::nth_element(distances.begin(), distances.begin() + MaxRoots - 1, distances.end());
+    return distances[MaxRoots - 1];
+}
+
+void RootSearch::searchSites(const Samples &s, std::size_t maxDips)
+{
+    std::size_t dips = 0;
+    for (const Site &site : sites(s)) {
+        if (const auto radius = listedRadius(); radius && site.distance > *radius) {
+            m_more = true;
+            return;
+        }
+        m_reached = std::max(m_reached, site.distance);
+        if (site.kind == Site::Kind::Dip && ++dips > maxDips)
+            continue;
+        searchSite(s, site);
+    }
+}
+
+void RootSearch::searchSite(const Samples &s, const Site &site)
+{
+    const std::size_t i = site.first, j = site.last;
+    switch (site.kind) {
+    case Site::Kind::Crossing:
+        if (const auto x = refineCrossing(s.x[i], s.x[j], s.f[i], s.f[j]))
+            addRoot(*x);
+        return;
+    case Site::Kind::Zeros:
+        searchZeros(s, i, j);
+        return;
+    case Site::Kind::Edge:
+        searchEdge(s, i);
+        return;
+    case Site::Kind::Dip:
+        searchDip(s.x[i], s.x[j], s.f[i], s.f[j]);
+        return;
+    }
+}
+
+// Samples where the residual is exactly zero. Between two samples with a value, the zeros are
+// one root: where the sides differ in sign, a crossing (x³ = 0, whose cube underflows near
+// zero); where they agree, a dip that may still cross between them ((x − 1)(x − 1.00001) = 0
+// with a sample on 1). A stretch of zeros that runs to the end of the search or into the
+// residual's loss of a value is rounding (the tail of 1 − exp(−t), x = x + 1, x^x near zero),
+// unless it is a single point (sqrt(x) = 0 at the edge of its domain).
+void RootSearch::searchZeros(const Samples &s, std::size_t first, std::size_t last)
+{
+    const bool hasLeft = first > 0 && s.finite(first - 1);
+    const bool hasRight = last + 1 < s.x.size() && s.finite(last + 1);
+    if (hasLeft && hasRight) {
+        const double fl = s.f[first - 1], fr = s.f[last + 1];
+        if (std::signbit(fl) != std::signbit(fr)) {
+            addRoot(stretchPoint(zeroEdge(s.x[first], s.x[first - 1]),
+                                 zeroEdge(s.x[last], s.x[last + 1])));
+            return;
+        }
+        searchDip(s.x[first - 1], s.x[last + 1], fl, fr);
+        return;
+    }
+    const double p = first > 0 ? zeroEdge(s.x[first], s.x[first - 1]) : s.x[first];
+    const double q = last + 1 < s.x.size() ? zeroEdge(s.x[last], s.x[last + 1]) : s.x[last];
+    if (first == last && p == s.x[first] && q == s.x[last])
+        addRoot(s.x[first]);
+    else
+        m_roundingStretch = true;
+}
+
+// The edge of the residual's domain (b² ≥ 4ac): a root can lie between the last real value and
+// the edge, or on it.
+void RootSearch::searchEdge(const Samples &s, std::size_t i)
+{
+    const std::size_t inside = s.finite(i) ? i : i + 1;
+    const std::size_t outside = s.finite(i) ? i + 1 : i;
+    const auto [edge, fedge] = domainEdge(s.x[inside], s.x[outside]);
+    if (fedge == 0) {
+        addRoot(edge);
+    } else if (std::isfinite(fedge) && std::signbit(fedge) != std::signbit(s.f[inside])) {
+        const bool edgeFirst = edge < s.x[inside];
+        if (const auto x =
+                refineCrossing(edgeFirst ? edge : s.x[inside], edgeFirst ? s.x[inside] : edge,
+                               edgeFirst ? fedge : s.f[inside], edgeFirst ? s.f[inside] : fedge))
+            addRoot(*x);
+    }
+}
+
+// A dip of |residual| between two samples of one sign: its bottom, found by minimising the
+// residual turned towards zero, either crosses zero (then a root lies on each side of it) or
+// touches it (a root that does not cross) or stays away.
+void RootSearch::searchDip(double a, double b, double fa, double fb)
+{
+    const double sign = fa < 0 ? -1.0 : 1.0;
+    const auto turned = [&](double x) { return sizeOrInfinity(sign * sample(x)); };
+    const auto [x, gx] = minimise<double>(turned, a, b, std::numeric_limits<double>::digits / 2);
+    const Bounded bottom = precise(x);
+    if (std::isfinite(gx) && sign * bottom.value < -bottom.error) {
+        // The bottom is truly on the other side of zero, beyond rounding.
+        if (const auto left = preciseCrossing(a, x))
+            addRoot(*left);
+        if (const auto right = preciseCrossing(x, b))
+            addRoot(*right);
+        return;
+    }
+    if (gx > TouchTolerance * std::max(std::abs(fa), std::abs(fb)))
+        return;
+    if (const auto root = touchBottom(a, b, x, gx))
+        addRoot(*root);
+}
+
+// Where a dip's bottom touches zero. A bottom of exact zeros is a stretch of rounding around
+// the root: zero when it holds zero, else its middle, to about the last digit for a dip that is
+// even about its root (cos x = 1 near 2π). Else the bottom is found again in extended
+// precision, as far as the residual's flatness there allows.
+std::optional<double> RootSearch::touchBottom(double a, double b, double x, double fx)
+{
+    if (fx == 0) {
+        const double p = zeroEdge(x, a), q = zeroEdge(x, b);
+        const double middle = stretchPoint(p, q);
+        const Bounded there = precise(middle);
+        if (middle == 0 || std::abs(there.value) <= there.error)
+            return middle;
+    }
+    const auto size = [this](double t) {
+        const Bounded v = precise(t);
+        return std::isfinite(v.value) ? std::abs(v.value) : std::numeric_limits<long double>::max();
+    };
+    const auto [t, ft] =
+        minimise<long double>(size, a, b, std::numeric_limits<long double>::digits / 2);
+    return ft <= std::abs(precise(x).value) ? t : x;
+}
+
 std::optional<double> RootSearch::refineCrossing(double a, double b, double fa, double fb)
 {
     std::uintmax_t iterations = MaxIterations;
@@ -105,9 +368,16 @@ std::optional<double> RootSearch::refineCrossing(double a, double b, double fa, 
             boost::math::tools::toms748_solve(f, a, b, fa, fb, tolerance, iterations);
         const double x = lo + (hi - lo) / 2;
         const double fx = sample(x);
-        if (std::isfinite(x) && std::isfinite(fx) &&
-            std::abs(fx) <= CrossingTolerance * std::max(std::abs(fa), std::abs(fb)))
+        if (!std::isfinite(x) || !std::isfinite(fx) ||
+            std::abs(fx) > CrossingTolerance * std::max(std::abs(fa), std::abs(fb)))
+            return std::nullopt; // a pole
+        // In extended precision the residual must change sign across the bracket, or be zero
+        // within its rounding; where rounding moved the crossing, it is found again there.
+        const Bounded at = precise(x), below = precise(lo), above = precise(hi);
+        if (std::abs(at.value) <= at.error || below.value == 0 || above.value == 0 ||
+            std::signbit(below.value) != std::signbit(above.value))
             return x;
+        return preciseCrossing(a, b);
     } catch (const Stopped &) {
         throw;
     } catch (const std::exception &) {
@@ -116,11 +386,41 @@ std::optional<double> RootSearch::refineCrossing(double a, double b, double fa, 
     return std::nullopt;
 }
 
+// A crossing found with the residual in extended precision, where the double one cannot tell
+// its sign from rounding; nothing when it does not change sign between a and b.
+std::optional<double> RootSearch::preciseCrossing(double a, double b)
+{
+    const auto f = [this](double x) { return static_cast<double>(precise(x).value); };
+    const double fa = f(a), fb = f(b);
+    if (fa == 0)
+        return a;
+    if (fb == 0)
+        return b;
+    if (!std::isfinite(fa) || !std::isfinite(fb) || std::signbit(fa) == std::signbit(fb))
+        return std::nullopt;
+    std::uintmax_t iterations = MaxIterations;
+    const auto tolerance =
+        boost::math::tools::eps_tolerance<double>(std::numeric_limits<double>::digits - 2);
+    try {
+        const auto [lo, hi] =
+            boost::math::tools::toms748_solve(f, a, b, fa, fb, tolerance, iterations);
+        const double x = lo + (hi - lo) / 2;
+        const double fx = f(x);
+        if (std::isfinite(fx) &&
+            std::abs(fx) <= CrossingTolerance * std::max(std::abs(fa), std::abs(fb)))
+            return x;
+    } catch (const Stopped &) {
+        throw;
+    } catch (const std::exception &) {
+    }
+    return std::nullopt;
+}
+
 std::pair<double, double> RootSearch::domainEdge(double inside, double outside)
 {
     double fin = sample(inside);
     for (int i = 0; i < EdgeSteps && inside != outside; ++i) {
-        const double middle = inside + (outside - inside) / 2;
+        const double middle = between(inside, outside);
         if (middle == inside || middle == outside)
             break;
         const double f = sample(middle);
@@ -134,125 +434,105 @@ std::pair<double, double> RootSearch::domainEdge(double inside, double outside)
     return {inside, fin};
 }
 
-std::optional<double> RootSearch::refineTouch(double a, double b, double fa, double fb)
+double RootSearch::zeroEdge(double zero, double other)
 {
-    std::uintmax_t iterations = MaxIterations;
-    const auto size = [this](double x) {
-        const double f = sample(x);
-        return std::isfinite(f) ? std::abs(f) : std::numeric_limits<double>::infinity();
-    };
-    const auto [x, fx] = boost::math::tools::brent_find_minima(
-        size, a, b, std::numeric_limits<double>::digits / 2, iterations);
-    if (std::isfinite(x) && fx <= TouchTolerance * std::max(std::abs(fa), std::abs(fb)))
-        return x;
-    return std::nullopt;
+    for (int i = 0; i < EdgeSteps; ++i) {
+        const double middle = between(zero, other);
+        if (middle == zero || middle == other)
+            break;
+        if (sample(middle) == 0)
+            zero = middle;
+        else
+            other = middle;
+    }
+    return zero;
+}
+
+void RootSearch::addRoot(double x)
+{
+    if (!std::isfinite(x))
+        return;
+    x = x == 0 ? 0.0 : x; // never "-0"
+    if (std::any_of(m_roots.cbegin(), m_roots.cend(), [x](double r) { return sameRoot(r, x); }))
+        return;
+    if (m_confirm && !m_confirm(x))
+        return;
+    m_roots.push_back(x);
+}
+
+// Once more roots are known than are listed, the stretch around the centre that holds the
+// listed ones is searched again with evenly spaced points, closer than the roots lie: a periodic
+// residual sampled on the wide grid far from zero skips roots between its points.
+void RootSearch::searchAround(const SearchHint &hint)
+{
+    for (int pass = 0; pass < EvenPasses && m_roots.size() > MaxRoots; ++pass) {
+        std::vector<double> before = m_roots;
+        std::sort(before.begin(), before.end(), [this](double a, double b) {
+            return std::abs(a - m_centre) < std::abs(b - m_centre);
+        });
+        const double radius = std::abs(before[MaxRoots] - m_centre);
+        searchSites(sampleAll(evenGrid(radius, hint)), MaxDips);
+        std::vector<double> after = m_roots;
+        std::sort(after.begin(), after.end(), [this](double a, double b) {
+            return std::abs(a - m_centre) < std::abs(b - m_centre);
+        });
+        if (std::equal(before.begin(), before.begin() + MaxRoots + 1, after.begin(),
+                       [](double a, double b) { return sameRoot(a, b); }))
+            return;
+    }
+}
+
+void RootSearch::finish(SearchResult &result) const
+{
+    result.roots = m_roots;
+    std::sort(result.roots.begin(), result.roots.end(), [this](double a, double b) {
+        const double da = std::abs(a - m_centre), db = std::abs(b - m_centre);
+        return da != db ? da < db : a > b;
+    });
+    if (result.roots.size() > MaxRoots) {
+        result.roots.erase(result.roots.begin() + MaxRoots, result.roots.end());
+        result.moreRoots = true;
+    }
+    result.moreRoots = result.moreRoots || m_more;
+    result.roundingStretch = m_roundingStretch;
+    result.evaluations = m_evaluations;
 }
 
 SearchResult RootSearch::find(const SearchHint &hint)
 {
-    m_deadline = std::chrono::steady_clock::now() + m_limits.maxTime;
+    const auto start = std::chrono::steady_clock::now();
+    m_deadline = start + m_limits.maxTime;
     m_evaluations = 0;
+    m_roots.clear();
+    m_more = m_roundingStretch = m_anyFinite = false;
+    m_reached = 0;
+    // The roots are listed from the guess, else from zero, else from the range's nearer end.
+    m_centre = hint.guess.value_or(0.0);
+    if (hint.low && m_centre < *hint.low)
+        m_centre = *hint.low;
+    if (hint.high && m_centre > *hint.high)
+        m_centre = *hint.high;
     SearchResult result;
-    std::vector<double> roots;
     try {
-        const std::vector<double> xs = grid(hint);
-        std::vector<double> fs(xs.size());
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            fs[i] = sample(xs[i]);
-            result.anyFinite = result.anyFinite || std::isfinite(fs[i]);
-            if (fs[i] == 0)
-                roots.push_back(xs[i]);
-        }
-        const auto finite = [&](std::size_t i) { return std::isfinite(fs[i]) && fs[i] != 0; };
-
-        result.everywhere = result.anyFinite && std::all_of(fs.cbegin(), fs.cend(), [](double f) {
-                                return f == 0 || !std::isfinite(f);
-                            });
-        if (result.everywhere)
+        const Samples samples = sampleAll(grid(hint));
+        result.everywhere =
+            m_anyFinite && std::all_of(samples.f.cbegin(), samples.f.cend(),
+                                       [](double f) { return f == 0 || !std::isfinite(f); });
+        if (result.everywhere) {
+            result.anyFinite = true;
+            result.evaluations = m_evaluations;
             return result;
-        // Sign changes and edges of the residual's domain, the nearest zero first: a periodic
-        // residual has hundreds, and only the nearest MaxRoots are shown.
-        std::vector<std::size_t> crossings, edges;
-        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-            if (finite(i) && finite(i + 1) && std::signbit(fs[i]) != std::signbit(fs[i + 1]))
-                crossings.push_back(i);
-            else if (finite(i) != finite(i + 1) && !(fs[i] == 0 || fs[i + 1] == 0))
-                edges.push_back(i);
         }
-        const auto nearestZeroFirst = [&](std::vector<std::size_t> &intervals, std::size_t keep) {
-            std::stable_sort(intervals.begin(), intervals.end(), [&](std::size_t a, std::size_t b) {
-                return std::min(std::abs(xs[a]), std::abs(xs[a + 1])) <
-                       std::min(std::abs(xs[b]), std::abs(xs[b + 1]));
-            });
-            if (intervals.size() > keep) {
-                intervals.erase(intervals.begin() + static_cast<std::ptrdiff_t>(keep),
-                                intervals.end());
-                result.moreRoots = true;
-            }
-        };
-        nearestZeroFirst(crossings, MaxCrossings);
-        nearestZeroFirst(edges, MaxEdges);
-
-        for (std::size_t i : crossings)
-            if (const auto x = refineCrossing(xs[i], xs[i + 1], fs[i], fs[i + 1]))
-                roots.push_back(*x);
-        for (std::size_t i : edges) {
-            // The edge of the residual's domain (b² ≥ 4ac): a root can lie between the last
-            // real value and the edge.
-            const std::size_t inside = finite(i) ? i : i + 1;
-            const auto [edge, fedge] = domainEdge(xs[inside], xs[finite(i) ? i + 1 : i]);
-            if (fedge == 0)
-                roots.push_back(edge);
-            else if (std::isfinite(fedge) && std::signbit(fedge) != std::signbit(fs[inside]))
-                if (const auto x =
-                        refineCrossing(std::min(edge, xs[inside]), std::max(edge, xs[inside]),
-                                       edge < xs[inside] ? fedge : fs[inside],
-                                       edge < xs[inside] ? fs[inside] : fedge))
-                    roots.push_back(*x);
-        }
-
-        // Dips of |residual| that do not cross zero, the deepest first.
-        std::vector<std::pair<double, std::size_t>> dips;
-        for (std::size_t i = 1; i + 1 < xs.size(); ++i)
-            if (finite(i - 1) && finite(i) && finite(i + 1) &&
-                std::signbit(fs[i - 1]) == std::signbit(fs[i]) &&
-                std::signbit(fs[i]) == std::signbit(fs[i + 1]) &&
-                std::abs(fs[i]) < std::abs(fs[i - 1]) && std::abs(fs[i]) <= std::abs(fs[i + 1]))
-                dips.emplace_back(
-                    std::abs(fs[i]) / std::max(std::abs(fs[i - 1]), std::abs(fs[i + 1])), i);
-        std::sort(dips.begin(), dips.end());
-        if (dips.size() > MaxTouches)
-            dips.erase(dips.begin() + MaxTouches, dips.end());
-        for (const auto &[depth, i] : dips)
-            if (const auto x = refineTouch(xs[i - 1], xs[i + 1], fs[i - 1], fs[i + 1]))
-                roots.push_back(*x);
+        searchSites(samples, MaxDips);
+        searchAround(hint);
     } catch (const Stopped &) {
         result.stopped = true;
+        result.searchedWithin = m_reached;
     }
-    result.evaluations = m_evaluations;
-
-    if (m_confirm)
-        std::erase_if(roots, [this](double x) { return !m_confirm(x); });
-    std::sort(roots.begin(), roots.end());
-    for (double x : roots)
-        if (result.roots.empty() || !sameRoot(result.roots.back(), x))
-            result.roots.push_back(x == 0 ? 0.0 : x); // never "-0"
-    if (hint.guess) {
-        const double guess = *hint.guess;
-        std::stable_sort(result.roots.begin(), result.roots.end(), [guess](double a, double b) {
-            return std::abs(a - guess) < std::abs(b - guess);
-        });
-        if (!result.roots.empty())
-            result.roots.erase(result.roots.begin() + 1, result.roots.end());
-    }
-    if (result.roots.size() > MaxRoots) {
-        // The ones nearest zero are the likeliest meant; periodic equations have no end of them.
-        std::stable_sort(result.roots.begin(), result.roots.end(),
-                         [](double a, double b) { return std::abs(a) < std::abs(b); });
-        result.roots.erase(result.roots.begin() + MaxRoots, result.roots.end());
-        std::sort(result.roots.begin(), result.roots.end());
-        result.moreRoots = true;
-    }
+    result.anyFinite = m_anyFinite;
+    result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    finish(result);
     return result;
 }
 

@@ -259,7 +259,11 @@ Solution Solver::solveKnown(const QString &variable, const QHash<QString, Quanti
                 values[index] = x;
                 return m_equation.evaluate(values, branch);
             },
-            perBranch, confirmed);
+            perBranch, confirmed,
+            [&](double x) {
+                values[index] = x;
+                return m_equation.evaluateBounded(values, branch);
+            });
         const SearchResult found = search.find(siHint);
         if (found.everywhere)
             throw SolveError(
@@ -269,8 +273,11 @@ Solution Solver::solveKnown(const QString &variable, const QHash<QString, Quanti
         solution.searchStopped = solution.searchStopped || found.stopped;
         solution.moreValues = solution.moreValues || found.moreRoots;
     }
-    // Positive values first, the smallest first: "v = 3 m/s or v = −3 m/s".
-    std::sort(roots.begin(), roots.end(), [](double a, double b) {
+    // Positive values first, the smallest first: "v = 3 m/s or v = −3 m/s"; from a guess, the
+    // nearest first.
+    std::sort(roots.begin(), roots.end(), [&siHint](double a, double b) {
+        if (siHint.guess)
+            return std::abs(a - *siHint.guess) < std::abs(b - *siHint.guess);
         return std::pair(a < 0, std::abs(a)) < std::pair(b < 0, std::abs(b));
     });
     // The branches of a "±" can meet at one root.

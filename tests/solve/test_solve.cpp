@@ -287,12 +287,13 @@ private slots:
         QTest::newRow("reversed range") << "10"
                                         << "0"
                                         << "" << QList<double>{1, 3};
+        // A guess orders the roots, nearest first; it hides none.
         QTest::newRow("guess") << ""
                                << ""
-                               << "-1" << QList<double>{-2};
+                               << "-1" << QList<double>{-2, 1, 3};
         QTest::newRow("guess within a range") << "0"
                                               << "10"
-                                              << "2.4" << QList<double>{3};
+                                              << "2.4" << QList<double>{3, 1};
     }
     void rangeAndGuessNarrowTheSearch()
     {
@@ -316,7 +317,7 @@ private slots:
         SolveRequest request{
             boxes({"E=9 J", "m=2 kg", "v=-1 m/s"}), QStringLiteral("v"), {}, {}, {}};
         const Solution solution = solver.solve(request);
-        QCOMPARE(solution.text(), QStringLiteral("v = −3 m/s"));
+        QCOMPARE(solution.text(), QStringLiteral("v = −3 m/s or v = 3 m/s"));
     }
 
     // What the window shows: roots in the definition's unit, positive first, the selector.
