@@ -99,6 +99,21 @@ template <typename T, typename F> std::pair<double, T> minimise(F f, double a, d
     return {at(u), fu};
 }
 
+// TOMS 748 to the last bits, on the residual scaled by a power of two to about 1 at the
+// bracket's ends: its interpolation steps overflow on values near 10^300.
+template <typename F>
+std::pair<double, double> bracketRoot(F f, double a, double b, double fa, double fb)
+{
+    const double size = std::max(std::abs(fa), std::abs(fb));
+    const int shift = size > 0 && std::isfinite(size) ? -std::ilogb(size) : 0;
+    const auto scaled = [&](double x) { return std::ldexp(f(x), shift); };
+    std::uintmax_t iterations = MaxIterations;
+    const auto tolerance =
+        boost::math::tools::eps_tolerance<double>(std::numeric_limits<double>::digits - 2);
+    return boost::math::tools::toms748_solve(scaled, a, b, std::ldexp(fa, shift),
+                                             std::ldexp(fb, shift), tolerance, iterations);
+}
+
 double sizeOrInfinity(double f)
 {
     return std::isfinite(f) ? f : std::numeric_limits<double>::infinity();
@@ -335,37 +350,32 @@ void RootSearch::searchDip(double a, double b, double fa, double fb)
         addRoot(*root);
 }
 
-// Where a dip's bottom touches zero. A bottom of exact zeros is a stretch of rounding around
-// the root: zero when it holds zero, else its middle, to about the last digit for a dip that is
-// even about its root (cos x = 1 near 2π). Else the bottom is found again in extended
-// precision, as far as the residual's flatness there allows.
+// Where a dip's bottom touches zero. A bottom of exact zeros that holds zero is the root zero
+// (x² = 0, cos x = 1). Else the bottom is found again in extended precision; where the residual
+// there is zero within its rounding error, that stretch is rounding around the root and its
+// middle is the root, to about the last digit for a dip that is even about its root (cos x = 1
+// near 2π, x² − 6x + 9 = 0).
 std::optional<double> RootSearch::touchBottom(double a, double b, double x, double fx)
 {
-    if (fx == 0) {
-        const double p = zeroEdge(x, a), q = zeroEdge(x, b);
-        const double middle = stretchPoint(p, q);
-        const Bounded there = precise(middle);
-        if (middle == 0 || std::abs(there.value) <= there.error)
-            return middle;
-    }
+    if (fx == 0 && stretchPoint(zeroEdge(x, a), zeroEdge(x, b)) == 0)
+        return 0.0;
     const auto size = [this](double t) {
         const Bounded v = precise(t);
         return std::isfinite(v.value) ? std::abs(v.value) : std::numeric_limits<long double>::max();
     };
     const auto [t, ft] =
         minimise<long double>(size, a, b, std::numeric_limits<long double>::digits / 2);
+    const Bounded bottom = precise(t);
+    if (std::abs(bottom.value) <= bottom.error)
+        return stretchPoint(roundingEdge(t, a), roundingEdge(t, b));
     return ft <= std::abs(precise(x).value) ? t : x;
 }
 
 std::optional<double> RootSearch::refineCrossing(double a, double b, double fa, double fb)
 {
-    std::uintmax_t iterations = MaxIterations;
-    const auto f = [this](double x) { return sample(x); };
-    const auto tolerance =
-        boost::math::tools::eps_tolerance<double>(std::numeric_limits<double>::digits - 2);
+    narrow(a, b, fa, fb);
     try {
-        const auto [lo, hi] =
-            boost::math::tools::toms748_solve(f, a, b, fa, fb, tolerance, iterations);
+        const auto [lo, hi] = bracketRoot([this](double x) { return sample(x); }, a, b, fa, fb);
         const double x = lo + (hi - lo) / 2;
         const double fx = sample(x);
         if (!std::isfinite(x) || !std::isfinite(fx) ||
@@ -386,6 +396,32 @@ std::optional<double> RootSearch::refineCrossing(double a, double b, double fa, 
     return std::nullopt;
 }
 
+// A bracket across decades (10^100 to 10^154) is first halved in the logarithm down to a factor
+// of four: TOMS 748's steps work on the residual's values, which there can be near overflow.
+void RootSearch::narrow(double &a, double &b, double &fa, double &fb)
+{
+    for (int i = 0; i < EdgeSteps; ++i) {
+        const double middle = between(a, b);
+        if (middle == a + (b - a) / 2 || middle == a || middle == b)
+            return;
+        const double f = sample(middle);
+        if (!std::isfinite(f))
+            return;
+        if (f == 0) {
+            a = b = middle;
+            fa = fb = 0;
+            return;
+        }
+        if (std::signbit(f) == std::signbit(fa)) {
+            a = middle;
+            fa = f;
+        } else {
+            b = middle;
+            fb = f;
+        }
+    }
+}
+
 // A crossing found with the residual in extended precision, where the double one cannot tell
 // its sign from rounding; nothing when it does not change sign between a and b.
 std::optional<double> RootSearch::preciseCrossing(double a, double b)
@@ -398,12 +434,8 @@ std::optional<double> RootSearch::preciseCrossing(double a, double b)
         return b;
     if (!std::isfinite(fa) || !std::isfinite(fb) || std::signbit(fa) == std::signbit(fb))
         return std::nullopt;
-    std::uintmax_t iterations = MaxIterations;
-    const auto tolerance =
-        boost::math::tools::eps_tolerance<double>(std::numeric_limits<double>::digits - 2);
     try {
-        const auto [lo, hi] =
-            boost::math::tools::toms748_solve(f, a, b, fa, fb, tolerance, iterations);
+        const auto [lo, hi] = bracketRoot(f, a, b, fa, fb);
         const double x = lo + (hi - lo) / 2;
         const double fx = f(x);
         if (std::isfinite(fx) &&
@@ -432,6 +464,21 @@ std::pair<double, double> RootSearch::domainEdge(double inside, double outside)
         }
     }
     return {inside, fin};
+}
+
+double RootSearch::roundingEdge(double zero, double other)
+{
+    for (int i = 0; i < EdgeSteps; ++i) {
+        const double middle = between(zero, other);
+        if (middle == zero || middle == other)
+            break;
+        const Bounded v = precise(middle);
+        if (std::abs(v.value) <= v.error)
+            zero = middle;
+        else
+            other = middle;
+    }
+    return zero;
 }
 
 double RootSearch::zeroEdge(double zero, double other)

@@ -95,6 +95,9 @@ private:
     std::optional<double> touchBottom(double a, double b, double x, double fx);
     // The real value nearest the edge between a point with a real residual and one without.
     std::pair<double, double> domainEdge(double inside, double outside);
+    void narrow(double &a, double &b, double &fa, double &fb);
+    // The last point from `zero` towards `other` where the residual is zero within its error.
+    double roundingEdge(double zero, double other);
     // The last point of a stretch of exact zeros, going from `zero` towards `other`.
     double zeroEdge(double zero, double other);
     void addRoot(double x);
