@@ -24,7 +24,12 @@ constexpr int RangePoints = 200;
 // Around the centre, once more roots are known than are listed, evenly spaced points this many
 // to each listed root, so that none between them is missed; passes until the list settles.
 constexpr std::size_t EvenPointsPerRoot = 48;
-constexpr int EvenPasses = 3;
+constexpr int EvenPasses = 8;
+constexpr std::size_t MaxEvenPoints = 8192;
+// Roots that crowd in towards zero: this many sign changes among the grid's points below
+// CrowdedBelow, one of them below DeepestDecade (the grid's last two decades).
+constexpr double CrowdedBelow = 1e-20, DeepestDecade = 1e-38;
+constexpr int CrowdedChanges = 4;
 // A refined crossing is a root when the residual there is this small beside the residuals at
 // the grid points around it; at a pole it is larger instead.
 constexpr double CrossingTolerance = 1e-6;
@@ -167,12 +172,21 @@ std::vector<double> RootSearch::grid(const SearchHint &hint) const
     return points;
 }
 
+// Points evenly spaced around the centre, at least EvenPointsPerRoot to each listed root and
+// four to the smallest gap between two roots found, so that a period is never skipped.
 std::vector<double> RootSearch::evenGrid(double radius, const SearchHint &hint) const
 {
     const double low = std::max(m_centre - radius, hint.low.value_or(-radius - std::abs(m_centre)));
     const double high =
         std::min(m_centre + radius, hint.high.value_or(radius + std::abs(m_centre)));
-    const std::size_t n = EvenPointsPerRoot * MaxRoots;
+    std::vector<double> sorted = m_roots;
+    std::sort(sorted.begin(), sorted.end());
+    double gap = high - low;
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        gap = std::min(gap, sorted[i] - sorted[i - 1]);
+    const double wanted = std::ceil(4 * (high - low) / std::max(gap, 1e-300));
+    const std::size_t n = std::clamp(static_cast<std::size_t>(std::min(wanted, 1e9)),
+                                     EvenPointsPerRoot * MaxRoots, MaxEvenPoints);
     std::vector<double> points;
     for (std::size_t i = 0; i <= n; ++i)
         points.push_back(low + (high - low) * static_cast<double>(i) / static_cast<double>(n));
@@ -202,10 +216,12 @@ std::vector<RootSearch::Site> RootSearch::sites(const Samples &s) const
     std::vector<Site> found;
     const auto add = [&](Site::Kind kind, std::size_t first, std::size_t last) {
         const double a = s.x[first], b = s.x[last];
-        const double distance = m_centre >= a && m_centre <= b
-                                    ? 0
-                                    : std::min(std::abs(a - m_centre), std::abs(b - m_centre));
-        found.push_back(Site{kind, first, last, distance});
+        double away = std::min(distance(a), distance(b));
+        if (m_fromFar)
+            away = distance(std::max(std::abs(a), std::abs(b)));
+        else if (m_centre >= a && m_centre <= b)
+            away = 0;
+        found.push_back(Site{kind, first, last, away});
     };
     const std::size_t n = s.x.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -233,30 +249,55 @@ std::vector<RootSearch::Site> RootSearch::sites(const Samples &s) const
     return found;
 }
 
-// The distance from the centre within which MaxRoots roots are known, once more than that
-// many are: nothing farther out can be listed.
-std::optional<double> RootSearch::listedRadius() const
+// The roots found on one side of the centre (at or above it, or below), nearest first.
+std::vector<double> RootSearch::side(bool above) const
 {
-    if (m_roots.size() <= MaxRoots)
-        return std::nullopt;
-    std::vector<double> distances;
+    std::vector<double> roots;
     for (double x : m_roots)
-        distances.push_back(std::abs(x - m_centre));
-    std::nth_element(distances.begin(), distances.begin() + MaxRoots - 1, distances.end());
-    return distances[MaxRoots - 1];
+        if ((x >= m_centre) == above)
+            roots.push_back(x);
+    std::sort(roots.begin(), roots.end(), [this](double a, double b) {
+        const double da = distance(a), db = distance(b);
+        return da != db ? da < db : a > b;
+    });
+    return roots;
+}
+
+// The distance within which MaxRoots roots are known on one side, once more than that many
+// are: nothing farther out on that side can be listed.
+std::optional<double> RootSearch::listedRadius(bool above) const
+{
+    const std::vector<double> roots = side(above);
+    if (roots.size() <= MaxRoots)
+        return std::nullopt;
+    return distance(roots[MaxRoots - 1]);
 }
 
 void RootSearch::searchSites(const Samples &s, std::size_t maxDips)
 {
-    std::size_t dips = 0;
+    std::size_t dips = 0, known = m_roots.size() + 1;
+    std::optional<double> radius[2];
     for (const Site &site : sites(s)) {
-        if (const auto radius = listedRadius(); radius && site.distance > *radius) {
+        if (m_roots.size() != known) {
+            known = m_roots.size();
+            radius[0] = listedRadius(false);
+            radius[1] = listedRadius(true);
+        }
+        const auto &listed = radius[s.x[site.first] >= m_centre ? 1 : 0];
+        if (site.distance > 0 && listed && site.distance > *listed) {
             m_more = true;
-            return;
+            continue;
         }
         m_reached = std::max(m_reached, site.distance);
-        if (site.kind == Site::Kind::Dip && ++dips > maxDips)
+        // A dip around a root already found was searched (by an earlier pass).
+        if (site.kind == Site::Kind::Dip &&
+            std::any_of(m_roots.cbegin(), m_roots.cend(),
+                        [&](double x) { return x >= s.x[site.first] && x <= s.x[site.last]; }))
             continue;
+        if (site.kind == Site::Kind::Dip && ++dips > maxDips) {
+            m_unsearched = true;
+            continue;
+        }
         searchSite(s, site);
     }
 }
@@ -507,23 +548,88 @@ void RootSearch::addRoot(double x)
     m_roots.push_back(x);
 }
 
+// How far a root lies from where the list starts: from the guess (or zero), or, where roots crowd
+// in towards zero without end, from the far end (1/|x|).
+double RootSearch::distance(double x) const
+{
+    if (m_fromFar)
+        return x == 0 ? std::numeric_limits<double>::infinity() : 1 / std::abs(x);
+    return std::abs(x - m_centre);
+}
+
+// Whether the residual changes sign again and again down to the grid's smallest numbers, as
+// sin(c/h) does: its roots crowd in towards zero and none is nearest to it.
+bool RootSearch::accumulatesAtZero(const Samples &s)
+{
+    int changes = 0;
+    bool deepest = false;
+    for (std::size_t i = 0; i + 1 < s.x.size(); ++i) {
+        if (std::max(std::abs(s.x[i]), std::abs(s.x[i + 1])) > CrowdedBelow || !s.finite(i) ||
+            !s.finite(i + 1) || std::signbit(s.f[i]) == std::signbit(s.f[i + 1]))
+            continue;
+        ++changes;
+        deepest = deepest || std::min(std::abs(s.x[i]), std::abs(s.x[i + 1])) < DeepestDecade;
+    }
+    return deepest && changes >= CrowdedChanges;
+}
+
+// Points evenly spaced in 1/x from the farthest root found to the listed radius, of both signs:
+// roots that crowd in towards zero like those of sin(c/x) are evenly spaced there.
+std::vector<double> RootSearch::reciprocalGrid(double radius, double farthest,
+                                               const SearchHint &hint) const
+{
+    const double near = 1 / (farthest * 1.25), far = radius * 1.25;
+    const std::size_t n = EvenPointsPerRoot * MaxRoots / 2;
+    const double low = hint.low.value_or(-std::numeric_limits<double>::infinity());
+    const double high = hint.high.value_or(std::numeric_limits<double>::infinity());
+    std::vector<double> points;
+    for (std::size_t i = 0; i <= n; ++i) {
+        const double x =
+            1 / (near + (far - near) * static_cast<double>(i) / static_cast<double>(n));
+        for (double p : {x, -x})
+            if (p >= low && p <= high)
+                points.push_back(p);
+    }
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
 // Once more roots are known than are listed, the stretch around the centre that holds the
 // listed ones is searched again with evenly spaced points, closer than the roots lie: a periodic
 // residual sampled on the wide grid far from zero skips roots between its points.
 void RootSearch::searchAround(const SearchHint &hint)
 {
-    for (int pass = 0; pass < EvenPasses && m_roots.size() > MaxRoots; ++pass) {
-        std::vector<double> before = m_roots;
-        std::sort(before.begin(), before.end(), [this](double a, double b) {
-            return std::abs(a - m_centre) < std::abs(b - m_centre);
-        });
-        const double radius = std::abs(before[MaxRoots] - m_centre);
-        searchSites(sampleAll(evenGrid(radius, hint)), MaxDips);
-        std::vector<double> after = m_roots;
-        std::sort(after.begin(), after.end(), [this](double a, double b) {
-            return std::abs(a - m_centre) < std::abs(b - m_centre);
-        });
-        if (std::equal(before.begin(), before.begin() + MaxRoots + 1, after.begin(),
+    const auto listed = [this] {
+        std::vector<double> roots;
+        for (bool above : {false, true}) {
+            std::vector<double> one = side(above);
+            one.resize(std::min(one.size(), MaxRoots + 1));
+            roots.insert(roots.end(), one.begin(), one.end());
+        }
+        return roots;
+    };
+    for (int pass = 0; pass < EvenPasses; ++pass) {
+        const std::vector<double> below = side(false), above = side(true);
+        // Dips left unsearched far out may be roots between those found (cos x = 1).
+        if (below.size() <= MaxRoots && above.size() <= MaxRoots && !m_unsearched)
+            return;
+        double radius = 0, farthest = 0;
+        for (const std::vector<double> *one : {&below, &above}) {
+            if (!one->empty())
+                radius = std::max(radius, distance((*one)[std::min(one->size() - 1, MaxRoots)]));
+            for (double x : *one)
+                farthest = std::max(farthest, std::abs(x));
+        }
+        if (radius == 0)
+            return;
+        const std::vector<double> before = listed();
+        m_unsearched = false;
+        searchSites(
+            sampleAll(m_fromFar ? reciprocalGrid(radius, farthest, hint) : evenGrid(radius, hint)),
+            MaxDips);
+        const std::vector<double> after = listed();
+        if (std::equal(before.begin(), before.end(), after.begin(), after.end(),
                        [](double a, double b) { return sameRoot(a, b); }))
             return;
     }
@@ -531,15 +637,18 @@ void RootSearch::searchAround(const SearchHint &hint)
 
 void RootSearch::finish(SearchResult &result) const
 {
-    result.roots = m_roots;
-    std::sort(result.roots.begin(), result.roots.end(), [this](double a, double b) {
-        const double da = std::abs(a - m_centre), db = std::abs(b - m_centre);
+    for (bool above : {true, false}) {
+        std::vector<double> one = side(above);
+        if (one.size() > MaxRoots) {
+            one.resize(MaxRoots);
+            result.moreRoots = true;
+        }
+        result.roots.insert(result.roots.end(), one.begin(), one.end());
+    }
+    std::stable_sort(result.roots.begin(), result.roots.end(), [this](double a, double b) {
+        const double da = distance(a), db = distance(b);
         return da != db ? da < db : a > b;
     });
-    if (result.roots.size() > MaxRoots) {
-        result.roots.erase(result.roots.begin() + MaxRoots, result.roots.end());
-        result.moreRoots = true;
-    }
     result.moreRoots = result.moreRoots || m_more;
     result.roundingStretch = m_roundingStretch;
     result.evaluations = m_evaluations;
@@ -551,7 +660,7 @@ SearchResult RootSearch::find(const SearchHint &hint)
     m_deadline = start + m_limits.maxTime;
     m_evaluations = 0;
     m_roots.clear();
-    m_more = m_roundingStretch = m_anyFinite = false;
+    m_more = m_roundingStretch = m_anyFinite = m_fromFar = m_unsearched = false;
     m_reached = 0;
     // The roots are listed from the guess, else from zero, else from the range's nearer end.
     m_centre = hint.guess.value_or(0.0);
@@ -570,6 +679,7 @@ SearchResult RootSearch::find(const SearchHint &hint)
             result.evaluations = m_evaluations;
             return result;
         }
+        m_fromFar = m_centre == 0 && !hint.guess && accumulatesAtZero(samples);
         searchSites(samples, MaxDips);
         searchAround(hint);
     } catch (const Stopped &) {

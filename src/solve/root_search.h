@@ -29,7 +29,7 @@ struct SearchResult
     std::vector<double> roots; // nearest the guess (or zero, or the range) first
     bool anyFinite = false;    // whether the residual had a real value anywhere
     bool stopped = false;      // the limits ended the search early
-    bool moreRoots = false;    // more roots than MaxRoots lie farther out
+    bool moreRoots = false;    // more roots than MaxRoots on a side lie farther out
     bool everywhere = false;   // the residual is zero wherever it has a value (x = x)
     // The residual rounds to zero over a whole stretch that holds no root to be named (the
     // tail of 1 − exp(−t)): nothing there was listed.
@@ -49,11 +49,13 @@ struct SearchResult
 // there the residual grows instead of vanishing. Every root is checked in extended precision
 // (the residual changes sign across it or is zero within its rounding error), and a stretch
 // where the residual only rounds to zero is never a list of roots. Where there are more roots
-// than are listed (periodic equations), the listed ones are all those nearest the guess, or
-// zero, without a gap.
+// than are listed (periodic equations), the listed ones are all those nearest the guess (or
+// zero) on each side of it, without a gap; where roots crowd in towards zero without end
+// (sin(c/x)), none is nearest zero, and the list starts from the largest instead.
 class RootSearch
 {
 public:
+    // Listed on each side of the guess (or zero); where there are more, the nearest.
     static constexpr std::size_t MaxRoots = 12;
 
     // `confirm`, when given, has the last word on each root found (see Solver); `precise` is
@@ -100,8 +102,13 @@ private:
     double roundingEdge(double zero, double other);
     // The last point of a stretch of exact zeros, going from `zero` towards `other`.
     double zeroEdge(double zero, double other);
+    double distance(double x) const;
+    static bool accumulatesAtZero(const Samples &s);
+    std::vector<double> reciprocalGrid(double radius, double farthest,
+                                       const SearchHint &hint) const;
     void addRoot(double x);
-    std::optional<double> listedRadius() const;
+    std::vector<double> side(bool above) const;
+    std::optional<double> listedRadius(bool above) const;
     void finish(SearchResult &result) const;
 
     std::function<double(double)> m_residual;
@@ -111,9 +118,11 @@ private:
     long m_evaluations = 0;
     std::chrono::steady_clock::time_point m_deadline;
     double m_centre = 0;
-    double m_reached = 0; // the distance from the centre searched so far
-    bool m_more = false;  // a root was left farther out than the listed ones
+    double m_reached = 0;   // the distance from the centre searched so far
+    bool m_fromFar = false; // roots crowd in towards zero: listed from the far end
+    bool m_more = false;    // a root was left farther out than the listed ones
     bool m_roundingStretch = false;
+    bool m_unsearched = false; // dips beyond MaxDips were left
     bool m_anyFinite = false;
     std::vector<double> m_roots; // found and confirmed, in no order
 };

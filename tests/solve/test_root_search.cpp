@@ -171,7 +171,7 @@ private slots:
         QList<double> found;
         for (const Quantity &q : solution.values)
             found << q.si;
-        QCOMPARE(found.size(), qsizetype(RootSearch::MaxRoots));
+        QCOMPARE(found.size(), qsizetype(2 * RootSearch::MaxRoots)); // on each side
         QVERIFY(solution.moreValues);
         QVERIFY(solution.text().endsWith(QStringLiteral(" or more")));
         QVERIFY2(consecutiveMultiples(found, period), qPrintable(solution.text()));
