@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace solve;
@@ -50,6 +51,14 @@ Figures summarise(std::vector<double> ms)
 
 volatile double sink = 0;
 
+// This thread's processor time in milliseconds: the machine's other work does not count.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 int main()
@@ -57,7 +66,7 @@ int main()
     const QList<Row> rows = read(QStringLiteral(VONTREL_EQUATION_TABLES));
     const std::vector<double> grid = gridPoints();
     Draw draw;
-    std::vector<double> solves, floors;
+    std::vector<double> solves, floors, solveWalls, floorWalls;
     int found = 0, cases = 0;
     QString slowest;
     for (const Row &row : rows) {
@@ -82,20 +91,24 @@ int main()
 
                 QElapsedTimer timer;
                 timer.start();
+                double cpu = cpuMs();
                 for (double x : grid) {
                     all[static_cast<std::size_t>(unknown)] = x;
                     sink = sink + equation.evaluate(all);
                 }
-                floors.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+                floors.push_back(cpuMs() - cpu);
+                floorWalls.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
 
                 timer.restart();
+                cpu = cpuMs();
                 bool hit = false;
                 try {
                     for (const Quantity &q : solver.solveFor(name, known).values)
                         hit = hit || std::abs(q.si - expected) <= 1e-9 * std::abs(expected);
                 } catch (const SolveError &) {
                 }
-                const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+                const double ms = cpuMs() - cpu;
+                solveWalls.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
                 if (solves.empty() || ms > *std::max_element(solves.begin(), solves.end()))
                     slowest = row.id + QStringLiteral(" for ") + name;
                 solves.push_back(ms);
@@ -104,14 +117,19 @@ int main()
             }
         }
     }
-    const Figures solve = summarise(solves), floor = summarise(floors);
+    const Figures solve = summarise(solves), floor = summarise(floors),
+                  solveWall = summarise(solveWalls), floorWall = summarise(floorWalls);
     std::printf("%d solves (%d equations, %d draws each), the value drawn found in %d\n", cases,
                 static_cast<int>(rows.size()), Draws, found);
-    std::printf("%-34s %10s %10s\n", "", "median", "worst");
-    std::printf("%-34s %7.3f ms %7.3f ms\n", "solve (every real root)", solve.median, solve.worst);
-    std::printf("%-34s %7.3f ms %7.3f ms\n", "baseline: the wide grid alone", floor.median,
-                floor.worst);
-    std::printf("%-34s %10.1f\n", "ratio of the medians", solve.median / floor.median);
+    std::printf("%-32s %10s %10s %12s %10s\n", "", "cpu median", "cpu worst", "wall median",
+                "wall worst");
+    const auto line = [](const char *what, Figures cpu, Figures wall) {
+        std::printf("%-32s %7.3f ms %7.3f ms %9.3f ms %7.3f ms\n", what, cpu.median, cpu.worst,
+                    wall.median, wall.worst);
+    };
+    line("solve (every real root)", solve, solveWall);
+    line("baseline: the wide grid alone", floor, floorWall);
+    std::printf("%-32s %10.1f\n", "ratio of the cpu medians", solve.median / floor.median);
     std::printf("slowest: %s\n", qPrintable(slowest));
     return 0;
 }
