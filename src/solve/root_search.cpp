@@ -307,8 +307,11 @@ void RootSearch::searchSite(const Samples &s, const Site &site)
     const std::size_t i = site.first, j = site.last;
     switch (site.kind) {
     case Site::Kind::Crossing:
-        if (const auto x = refineCrossing(s.x[i], s.x[j], s.f[i], s.f[j]))
+        if (const auto x = refineCrossing(s.x[i], s.x[j], s.f[i], s.f[j])) {
             addRoot(*x);
+            searchBeside(*x, s.x[i], s.f[i]);
+            searchBeside(*x, s.x[j], s.f[j]);
+        }
         return;
     case Site::Kind::Zeros:
         searchZeros(s, i, j);
@@ -335,8 +338,11 @@ void RootSearch::searchZeros(const Samples &s, std::size_t first, std::size_t la
     if (hasLeft && hasRight) {
         const double fl = s.f[first - 1], fr = s.f[last + 1];
         if (std::signbit(fl) != std::signbit(fr)) {
-            addRoot(stretchPoint(zeroEdge(s.x[first], s.x[first - 1]),
-                                 zeroEdge(s.x[last], s.x[last + 1])));
+            const double p = zeroEdge(s.x[first], s.x[first - 1]);
+            const double q = zeroEdge(s.x[last], s.x[last + 1]);
+            addRoot(stretchPoint(p, q));
+            searchBeside(p, s.x[first - 1], fl);
+            searchBeside(q, s.x[last + 1], fr);
             return;
         }
         searchDip(s.x[first - 1], s.x[last + 1], fl, fr);
@@ -391,6 +397,44 @@ void RootSearch::searchDip(double a, double b, double fa, double fb)
         addRoot(*root);
 }
 
+// Beside a root, towards a sample `end` where the residual is `fEnd`: two more roots closer
+// than the grid's step make the residual turn back across zero in between, as the dip of a pair
+// does.
+void RootSearch::searchBeside(double root, double end, double fEnd)
+{
+    if (root == end || !std::isfinite(fEnd) || fEnd == 0)
+        return;
+    const double sign = fEnd < 0 ? -1.0 : 1.0;
+    const auto turned = [&](double x) { return sizeOrInfinity(sign * sample(x)); };
+    const auto [x, gx] = minimise<double>(turned, std::min(root, end), std::max(root, end),
+                                          std::numeric_limits<double>::digits / 2);
+    const Bounded bottom = precise(x);
+    if (!std::isfinite(gx) || !(sign * bottom.value < -bottom.error))
+        return;
+    if (const auto far = preciseCrossing(std::min(x, end), std::max(x, end)))
+        addRoot(*far);
+    if (const auto near = crossingBesideRoot(x, root))
+        addRoot(*near);
+}
+
+// The crossing between `from` and a root already found at `root`: the residual just beside the
+// root, on from's side, has the sign opposite to from's when a crossing lies between.
+std::optional<double> RootSearch::crossingBesideRoot(double from, double root)
+{
+    const bool fromSign = std::signbit(precise(from).value);
+    for (int k = 44; k >= 2; k -= 4) {
+        const double p = root + std::ldexp(from - root, -k);
+        if (p == root)
+            continue;
+        const long double fp = precise(p).value;
+        if (!std::isfinite(fp))
+            return std::nullopt;
+        if (fp != 0 && std::signbit(fp) != fromSign)
+            return preciseCrossing(std::min(from, p), std::max(from, p));
+    }
+    return std::nullopt;
+}
+
 // Where a dip's bottom touches zero. A bottom of exact zeros that holds zero is the root zero
 // (x² = 0, cos x = 1). Else the bottom is found again in extended precision; where the residual
 // there is zero within its rounding error, that stretch is rounding around the root and its
@@ -409,6 +453,13 @@ std::optional<double> RootSearch::touchBottom(double a, double b, double x, doub
     const Bounded bottom = precise(t);
     if (std::abs(bottom.value) <= bottom.error)
         return stretchPoint(roundingEdge(t, a), roundingEdge(t, b));
+    if (a <= 0 && b >= 0) {
+        // Minimisation finds a bottom to a share of the bracket: near zero, zero itself is it
+        // when the residual vanishes there (sin x² = 0).
+        const Bounded zero = precise(0);
+        if (std::abs(zero.value) <= zero.error)
+            return 0.0;
+    }
     return ft <= std::abs(precise(x).value) ? t : x;
 }
 
@@ -468,7 +519,12 @@ void RootSearch::narrow(double &a, double &b, double &fa, double &fb)
 std::optional<double> RootSearch::preciseCrossing(double a, double b)
 {
     const auto f = [this](double x) { return static_cast<double>(precise(x).value); };
-    const double fa = f(a), fb = f(b);
+    double fa = f(a), fb = f(b);
+    // An end that is a root itself (found before): the crossing sought lies inside.
+    if (fa == 0)
+        fa = f(a = std::nextafter(a, b));
+    if (fb == 0)
+        fb = f(b = std::nextafter(b, a));
     if (fa == 0)
         return a;
     if (fb == 0)
@@ -478,9 +534,11 @@ std::optional<double> RootSearch::preciseCrossing(double a, double b)
     try {
         const auto [lo, hi] = bracketRoot(f, a, b, fa, fb);
         const double x = lo + (hi - lo) / 2;
-        const double fx = f(x);
-        if (std::isfinite(fx) &&
-            std::abs(fx) <= CrossingTolerance * std::max(std::abs(fa), std::abs(fb)))
+        const Bounded fx = precise(x);
+        // Not a pole: the residual is small there beside the ends, or zero within its error.
+        if (std::isfinite(fx.value) &&
+            (std::abs(fx.value) <= fx.error ||
+             std::abs(fx.value) <= CrossingTolerance * std::max(std::abs(fa), std::abs(fb))))
             return x;
     } catch (const Stopped &) {
         throw;

@@ -90,6 +90,8 @@ private:
     void searchZeros(const Samples &s, std::size_t first, std::size_t last);
     void searchEdge(const Samples &s, std::size_t i);
     void searchDip(double a, double b, double fa, double fb);
+    void searchBeside(double root, double end, double fEnd);
+    std::optional<double> crossingBesideRoot(double from, double root);
     void searchAround(const SearchHint &hint);
 
     std::optional<double> refineCrossing(double a, double b, double fa, double fb);

@@ -90,6 +90,14 @@ private slots:
         QTest::newRow("two roots 1e-6 apart, off the grid")
             << "(x - 3.7)(x - 3.7000037) = 0" << QString() << QStringList() << QString()
             << "x = 3.7 or x = 3.7000037";
+        QTest::newRow("three roots 1e-7 apart, inside one step")
+            << "(x - 3.7)(x - 3.7000001)(x - 3.7000002) = 0" << QString() << QStringList()
+            << QString() << "x = 3.7 or x = 3.7000001 or x = 3.7000002";
+        QTest::newRow("three roots 1e-7 apart, one on the grid")
+            << "(x - 1)(x - 1.0000001)(x - 1.0000002) = 0" << QString() << QStringList()
+            << QString() << "x = 1 or x = 1.0000001 or x = 1.0000002";
+        QTest::newRow("touching root at zero beside a crossing")
+            << "x²(x - 2) = 0" << QString() << QStringList() << QString() << "x = 0 or x = 2";
         QTest::newRow("distance under constant acceleration")
             << "s = v0 t + 0.5 a t²"
             << "s = distance: m\r\nv0 = start speed: m/s\r\na = acceleration: m/s^2\r\nt = time: s"
