@@ -44,8 +44,9 @@ struct SearchResult
 // Every real root, and only roots. The residual is sampled on a wide logarithmic grid of both
 // signs (and evenly across a given range). Each sign change is refined with TOMS 748; each dip of
 // |residual| between samples is searched with Brent's minimisation and split where its bottom
-// crosses zero, so that two roots closer than the grid's step are both found, and a bottom that
-// touches zero without crossing (v² = 0) is a root. A sign change across a pole is not a root:
+// crosses zero, so that two roots closer than the grid's step are both found (and likewise beside
+// each root found, for three in one step), and a bottom that touches zero without crossing
+// (v² = 0) is a root. A sign change across a pole is not a root:
 // there the residual grows instead of vanishing. Every root is checked in extended precision
 // (the residual changes sign across it or is zero within its rounding error), and a stretch
 // where the residual only rounds to zero is never a list of roots. Where there are more roots
