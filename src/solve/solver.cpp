@@ -332,7 +332,11 @@ std::vector<double> Solver::findRoots(int unknown, std::vector<double> &values,
                 values[index] = x;
                 return m_equation.evaluate(values, branch);
             },
-            perBranch, confirmed);
+            perBranch, confirmed,
+            [&](double x) {
+                values[index] = x;
+                return m_equation.evaluateBounded(values, branch);
+            });
         const SearchResult found = search.find(siHint);
         if (found.everywhere)
             throw SolveError(QStringLiteral("the equation holds for every value of %1")
@@ -342,7 +346,11 @@ std::vector<double> Solver::findRoots(int unknown, std::vector<double> &values,
         solution.searchStopped = solution.searchStopped || found.stopped;
         solution.moreValues = solution.moreValues || found.moreRoots;
     }
-    std::sort(roots.begin(), roots.end(), [](double a, double b) {
+    // Positive values first, the smallest first: "v = 3 m/s or v = −3 m/s"; from a guess, the
+    // nearest first.
+    std::sort(roots.begin(), roots.end(), [&siHint](double a, double b) {
+        if (siHint.guess)
+            return std::abs(a - *siHint.guess) < std::abs(b - *siHint.guess);
         return std::pair(a < 0, std::abs(a)) < std::pair(b < 0, std::abs(b));
     });
     // The branches of a "±" can meet at one root.

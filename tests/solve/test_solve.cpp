@@ -557,12 +557,13 @@ private slots:
         QTest::newRow("reversed range") << "10"
                                         << "0"
                                         << "" << QList<double>{1, 3};
+        // A guess orders the roots, nearest first; it hides none.
         QTest::newRow("guess") << ""
                                << ""
-                               << "-1" << QList<double>{-2};
+                               << "-1" << QList<double>{-2, 1, 3};
         QTest::newRow("guess within a range") << "0"
                                               << "10"
-                                              << "2.4" << QList<double>{3};
+                                              << "2.4" << QList<double>{3, 1};
     }
     void rangeAndGuessNarrowTheSearch()
     {
