@@ -311,6 +311,8 @@ std::vector<double> Solver::findRoots(int unknown, std::vector<double> &values,
 
     std::vector<double> roots;
     bool anyFinite = false;
+    bool roundingStretch = false;
+    std::chrono::milliseconds searched{0};
     for (unsigned branch = 0; branch < branches; ++branch) {
         // Where rounding swamps the residual ((1 + r/n)^(n t) for n near 10^12), its sign
         // flickers and the search meets crossings that are not roots. Worked again in extended
@@ -345,6 +347,8 @@ std::vector<double> Solver::findRoots(int unknown, std::vector<double> &values,
         anyFinite = anyFinite || found.anyFinite;
         solution.searchStopped = solution.searchStopped || found.stopped;
         solution.moreValues = solution.moreValues || found.moreRoots;
+        roundingStretch = roundingStretch || found.roundingStretch;
+        searched += found.elapsed;
     }
     // Positive values first, the smallest first: "v = 3 m/s or v = −3 m/s"; from a guess, the
     // nearest first.
@@ -362,7 +366,14 @@ std::vector<double> Solver::findRoots(int unknown, std::vector<double> &values,
     if (roots.empty())
         failWithoutRoots(values, unknown, siHint, anyFinite, solution.searchStopped);
     if (solution.searchStopped)
-        solution.notes << QStringLiteral("the search stopped at its limit: there may be more");
+        solution.notes << QStringLiteral("the search stopped after %1 ms, at its limit: there may "
+                                         "be more; give a range to look further")
+                              .arg(searched.count());
+    // Where both sides are equal to the last digit over a whole stretch, every point of it
+    // would pass for a root; none of them is listed.
+    if (roundingStretch)
+        solution.notes << QStringLiteral("the two sides agree to rounding over a stretch of "
+                                         "values, where no solution is listed");
     return roots;
 }
 
