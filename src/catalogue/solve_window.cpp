@@ -162,6 +162,7 @@ void SolveWindow::showEquation(const QString &name, const QString &equation,
     m_solution.reset();
     m_solutions->clear();
     m_unit->clear();
+    showFormula();
     showAnswerLine(kHowTo, false);
     m_solver.reset();
     try {
@@ -337,6 +338,7 @@ void SolveWindow::solveNow()
     m_solutions->clear();
     m_unit->clear();
     m_solution.reset();
+    showFormula();
     if (!m_solver)
         return showEquation(m_name, m_equation, m_variables);
     if (!checkWhatIsGiven())
@@ -375,6 +377,7 @@ void SolveWindow::solveNow()
                                    "range or a first guess."));
     } else {
         showSolution();
+        showFormula();
     }
     addToHistory();
 }

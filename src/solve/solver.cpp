@@ -363,17 +363,18 @@ std::vector<double> Solver::findRoots(int unknown, std::vector<double> &values,
                                 return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
                             }),
                 roots.end());
+    if (roots.empty() && roundingStretch)
+        // V = V0 (1 − exp(−t/(R C))) with V = V0 holds only as t grows without end; rounding makes
+        // it hold over a whole stretch, of which no point is a solution.
+        throw SolveError(QStringLiteral("there is no real solution: the two sides agree only to "
+                                        "rounding, over a stretch of values of %1")
+                             .arg(m_equation.variables()[unknown]));
     if (roots.empty())
         failWithoutRoots(values, unknown, siHint, anyFinite, solution.searchStopped);
     if (solution.searchStopped)
         solution.notes << QStringLiteral("the search stopped after %1 ms, at its limit: there may "
                                          "be more; give a range to look further")
                               .arg(searched.count());
-    // Where both sides are equal to the last digit over a whole stretch, every point of it
-    // would pass for a root; none of them is listed.
-    if (roundingStretch)
-        solution.notes << QStringLiteral("the two sides agree to rounding over a stretch of "
-                                         "values, where no solution is listed");
     return roots;
 }
 

@@ -110,14 +110,17 @@ private slots:
         QTest::newRow("charged capacitor: the tail of the exponential")
             << "V = V0 (1 - exp(-t/(R C)))" << Charging
             << QStringList{"V=9", "V0=9", "R=10000", "C=4.7e-05"} << QString()
-            << "there is no real solution";
+            << "there is no real solution: the two sides agree only to rounding, over a stretch "
+               "of values of t";
         QTest::newRow("discharged capacitor: the exponential underflows")
             << "V = V0 exp(-t/(R C))" << Charging
             << QStringList{"V=0", "V0=9", "R=10000", "C=4.7e-05"} << QString()
-            << "there is no real solution";
+            << "there is no real solution: the two sides agree only to rounding, over a stretch "
+               "of values of t";
         QTest::newRow("x = x + 1 holds only in rounding")
             << "x = x + 1" << QString() << QStringList() << QString()
-            << "there is no real solution";
+            << "there is no real solution: the two sides agree only to rounding, over a stretch "
+               "of values of x";
         QTest::newRow("x^x = 1: rounding near zero hides no root")
             << "x^x = 1" << QString() << QStringList() << QString() << "x = 1";
         QTest::newRow("x³ = 0 crosses at zero")
