@@ -270,6 +270,8 @@ void PlotPanel::acrossChosen()
     restart();
 }
 
+bool PlotPanel::computing() const { return m_sweeper || m_restart->isActive(); }
+
 void PlotPanel::scheduleRestart()
 {
     if (m_taking)

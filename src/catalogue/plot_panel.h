@@ -46,7 +46,8 @@ public:
 
     // Starts the sweep again from what the windows hold now.
     void restart();
-    bool computing() const { return m_sweeper != nullptr; }
+    // Whether a sweep is under way or about to start again.
+    bool computing() const;
     const solve::SweepResult &result() const { return m_result; }
     // Puts a point's values into the Solve window's rows.
     void takePoint(int point, int column);

@@ -164,7 +164,7 @@ QPointF PlotView::toPixel(double x, double y, const QSize &size) const
 void PlotView::setCursor(int point, int column)
 {
     const int count = static_cast<int>(m_data.xs.size());
-    m_cursorPoint = count == 0 ? -1 : std::clamp(point, 0, count - 1);
+    m_cursorPoint = count == 0 || point < 0 ? -1 : std::clamp(point, 0, count - 1);
     m_cursorColumn = column;
     if (m_cursorPoint >= 0 && m_data.describe)
         setAccessibleDescription(m_data.describe(m_cursorPoint, m_cursorColumn));
