@@ -13,13 +13,12 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace solve;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -32,9 +31,13 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-double msSince(Clock::time_point start)
+// The two cores are shared with other builds: the time this thread spent on a processor says
+// more than the clock on the wall.
+double cpuMs()
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void draw(const SweepResult &result)
@@ -68,7 +71,7 @@ struct Timing
 // 400 solves of the same points, each from nothing.
 double separateSolves(const Solver &solver, const SweepRequest &request, const SweepResult &r)
 {
-    const auto start = Clock::now();
+    const double start = cpuMs();
     for (double x : r.xs) {
         QHash<QString, Quantity> known = request.known;
         known.insert(request.across, Quantity{x, request.from.unit});
@@ -77,7 +80,7 @@ double separateSolves(const Solver &solver, const SweepRequest &request, const S
         } catch (const SolveError &) {
         }
     }
-    return msSince(start);
+    return cpuMs() - start;
 }
 
 std::optional<Timing> measure(const LibraryEntry &entry)
@@ -106,10 +109,10 @@ std::optional<Timing> measure(const LibraryEntry &entry)
     }
     Timing best{HUGE_VAL, HUGE_VAL};
     for (int i = 0; i < Repeats; ++i) {
-        const auto start = Clock::now();
+        const double start = cpuMs();
         const SweepResult result = sweep(solver, request);
         draw(result);
-        best.sweep = std::min(best.sweep, msSince(start));
+        best.sweep = std::min(best.sweep, cpuMs() - start);
         best.separate = std::min(best.separate, separateSolves(solver, request, result));
     }
     return best;
@@ -121,6 +124,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // "--each": a line for every equation as well.
+    const bool each = QApplication::arguments().contains(QStringLiteral("--each"));
     std::vector<double> sweeps, separates, ratios;
     QString worst;
     double worstTime = 0;
@@ -129,6 +134,9 @@ int main(int argc, char **argv)
             const auto t = measure(entry);
             if (!t)
                 continue;
+            if (each)
+                std::printf("%8.2f ms %8.2f ms  %s\n", t->sweep, t->separate,
+                            entry.equation.toUtf8().constData());
             sweeps.push_back(t->sweep);
             separates.push_back(t->separate);
             ratios.push_back(t->separate / t->sweep);
@@ -139,8 +147,8 @@ int main(int argc, char **argv)
         } catch (const SolveError &) {
         }
     }
-    std::printf("%zu Library equations, %d points each (fastest of %d runs)\n", sweeps.size(),
-                Points, Repeats);
+    std::printf("%zu Library equations, %d points each (CPU time, fastest of %d runs)\n",
+                sweeps.size(), Points, Repeats);
     std::printf("sweep and draw:      median %.2f ms, worst %.2f ms (%s)\n", median(sweeps),
                 worstTime, worst.toUtf8().constData());
     std::printf("400 separate solves: median %.2f ms, worst %.2f ms\n", median(separates),

@@ -78,6 +78,7 @@ Sweeper::Sweeper(const Solver &solver, SweepRequest request)
     m_result.acrossUnit = r.from.unit;
     m_result.xs = spacedPoints(r.from.si, r.to.si, r.count, r.logarithmic);
     m_full.resize(m_result.xs.size());
+    m_fullMore.resize(m_result.xs.size());
 }
 
 QHash<QString, Quantity> Sweeper::knownAt(int point) const
@@ -104,6 +105,7 @@ std::vector<double> Sweeper::searchAll(int point)
             m_solver.solveFor(m_request.unknown, knownAt(point), m_request.range, FullLimits);
         for (const Quantity &q : s.values)
             roots.push_back(q.si);
+        m_fullMore[static_cast<std::size_t>(point)] = s.moreValues;
         if (m_result.unknownUnit.text.isEmpty() && !s.values.isEmpty())
             m_result.unknownUnit = s.values.front().unit;
         m_result.stopped = m_result.stopped || s.searchStopped;
@@ -216,17 +218,31 @@ int Sweeper::freeColumn(int point)
     return m_result.columnCount() - 1;
 }
 
-// Puts a full search's roots at a point: those a branch already reached there are that branch's;
-// each other root begins a branch of its own.
-void Sweeper::place(int point, const std::vector<double> &roots)
+// The roots of the full search at a point that no branch reached there. Where the search listed
+// only some of the roots (a periodic equation has no end of them, and its wide grid steps over
+// some), a root no branch reached is left out while any branch runs: which roots such a list
+// holds moves with the values, not with the curves.
+std::vector<double> Sweeper::unreached(int point) const
 {
     const auto p = static_cast<std::size_t>(point);
-    for (double root : roots) {
-        bool reached = false;
-        for (const auto &values : m_result.branches)
-            reached = reached || (!std::isnan(values[p]) && same(values[p], root));
-        if (reached)
-            continue;
+    const bool running = std::any_of(m_result.branches.cbegin(), m_result.branches.cend(),
+                                     [&](const auto &values) { return !std::isnan(values[p]); });
+    std::vector<double> roots;
+    for (double root : m_full[p]) {
+        const bool reached = std::any_of(m_result.branches.cbegin(), m_result.branches.cend(),
+                                         [&](const auto &values) { return same(values[p], root); });
+        const bool beyond = m_fullMore[p] && running;
+        if (!reached && !beyond)
+            roots.push_back(root);
+    }
+    return roots;
+}
+
+// Each root no branch reached begins a branch of its own.
+void Sweeper::place(int point)
+{
+    const auto p = static_cast<std::size_t>(point);
+    for (double root : unreached(point)) {
         const int c = freeColumn(point);
         if (c < 0)
             return;
@@ -262,12 +278,7 @@ bool Sweeper::followWindow(int first, int last)
                     return false; // two branches met: what lies beyond needs a full look
             m_result.joined[static_cast<std::size_t>(c)][p] = true;
         }
-    const std::vector<double> &roots = m_full[static_cast<std::size_t>(last)];
-    const auto p = static_cast<std::size_t>(last);
-    return std::all_of(roots.cbegin(), roots.cend(), [&](double root) {
-        return std::any_of(m_result.branches.cbegin(), m_result.branches.cend(),
-                           [&](const auto &values) { return same(values[p], root); });
-    });
+    return unreached(last).empty();
 }
 
 // Every point of the window searched in full, each branch followed to where it ends.
@@ -290,7 +301,7 @@ void Sweeper::searchWindow(int first, int last)
                 m_result.joined[static_cast<std::size_t>(c)][p] = true;
             }
         }
-        place(i, m_full[p]);
+        place(i);
     }
 }
 
@@ -300,7 +311,7 @@ bool Sweeper::advance(Clock::time_point until)
     while (!m_done) {
         if (m_next == 0) {
             m_full[0] = searchAll(0);
-            place(0, m_full[0]);
+            place(0);
             m_next = 1;
         } else {
             const int last = std::min(m_next + Stride - 1, count - 1);
@@ -309,7 +320,7 @@ bool Sweeper::advance(Clock::time_point until)
                 clearWindow(m_next, last);
                 searchWindow(m_next, last);
             } else {
-                place(last, m_full[static_cast<std::size_t>(last)]);
+                place(last);
             }
             m_next = last + 1;
         }
@@ -325,6 +336,7 @@ void Sweeper::finish()
 {
     m_done = true;
     m_full.clear();
+    m_fullMore.clear();
     const bool anyValue =
         std::any_of(m_result.branches.cbegin(), m_result.branches.cend(), [](const auto &values) {
             return std::any_of(values.cbegin(), values.cend(),

@@ -83,7 +83,8 @@ private:
     std::vector<double> searchAll(int point);
     std::vector<double> evaluateAt(int point);
     double follow(int column, int point);
-    void place(int point, const std::vector<double> &roots);
+    std::vector<double> unreached(int point) const;
+    void place(int point);
     int freeColumn(int point);
     bool followWindow(int first, int last);
     void searchWindow(int first, int last);
@@ -94,6 +95,7 @@ private:
     SweepRequest m_request;
     SweepResult m_result;
     std::vector<std::vector<double>> m_full; // full searches of the window's ends, by point
+    std::vector<char> m_fullMore;            // whether such a search listed only some roots
     int m_next = 0;
     bool m_done = false;
 };
