@@ -394,13 +394,20 @@ void PlotPanel::showResult()
             return shell::PlotTicks{t.at, t.labels, t.unitText};
         });
     m_view->setData(std::move(plot));
+    m_view->setAccessibleName(
+        QStringLiteral("Plot of %1 against %2").arg(m_result.unknown, m_result.across));
     {
         const QSignalBlocker quiet(m_logValues);
         m_logValues->setChecked(solve::wantsLogAxis(low, high));
     }
     m_view->setLogarithmic(m_logAcross->isChecked(), m_logValues->isChecked());
     showTable();
+    showSummary();
+}
 
+// How many points and curves, and where there is no solution.
+void PlotPanel::showSummary()
+{
     int empty = 0;
     for (int i = 0; i < m_result.pointCount(); ++i) {
         bool any = false;

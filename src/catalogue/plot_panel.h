@@ -66,6 +66,7 @@ private:
     void scheduleRestart();
     void work();
     void showResult();
+    void showSummary();
     void showTable();
     void showMessage(const QString &text);
     void solutionNow();

@@ -23,13 +23,14 @@ constexpr int PointRadius = 3;
 constexpr qreal CurveWidth = 2;
 constexpr double FarOutside = 1e5; // pixels: beyond this a point is drawn here, as QPainter can
 
-PlotTicks plainTicks(double low, double high, bool logarithmic)
+// Without a ticker of its own: five evenly spaced ticks, plain numbers.
+PlotTicks plainTicks(double low, double high, bool)
 {
     PlotTicks t;
     for (int i = 0; i <= 4; ++i) {
         const double v = low + (high - low) * i / 4;
         t.at.push_back(v);
-        t.labels << QString::number(logarithmic ? v : v, 'g', 4);
+        t.labels << QString::number(v, 'g', 4);
     }
     return t;
 }
