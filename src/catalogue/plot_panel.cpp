@@ -10,23 +10,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSpinBox>
-#include <QSvgGenerator>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +24,6 @@ namespace catalogue {
 
 namespace {
 
-constexpr int DefaultPoints = 400;
-constexpr int MostPoints = 10'000;
 constexpr int RestartDelayMs = 150;            // typing settles before the sweep starts again
 constexpr std::chrono::milliseconds Slice{12}; // work between two turns of the event loop
 constexpr double AroundFactor = 10;            // the default range: ×0.1 to ×10 of the value
@@ -85,108 +72,6 @@ PlotPanel::PlotPanel(SolveWindow *solve) : QWidget(solve, Qt::Tool), m_solve(sol
 }
 
 PlotPanel::~PlotPanel() = default;
-
-void PlotPanel::build()
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildControls());
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("plotMessage"));
-    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(m_message);
-
-    m_tabs = new QTabWidget(this);
-    m_view = new shell::PlotView(m_tabs);
-    m_view->setObjectName(QStringLiteral("plotView"));
-    m_table = new QTableWidget(m_tabs);
-    m_table->setObjectName(QStringLiteral("pointsTable"));
-    m_table->setAccessibleName(QStringLiteral("Points of the plot"));
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tabs->addTab(m_view, QStringLiteral("Curve"));
-    m_tabs->addTab(m_table, QStringLiteral("Points"));
-    layout->addWidget(m_tabs, 1);
-    layout->addWidget(buildButtons());
-
-    connect(m_view, &shell::PlotView::pointChosen, this, &PlotPanel::takePoint);
-    connect(m_table, &QTableWidget::cellActivated, this, [this](int row, int column) {
-        const int first = m_roots.empty() ? 0 : 1;
-        if (row >= first && column >= 1)
-            takePoint(row - first, column - 1);
-    });
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &QWidget::close);
-}
-
-QWidget *PlotPanel::buildControls()
-{
-    auto *controls = new QWidget(this);
-    auto *row = new QHBoxLayout(controls);
-    row->setContentsMargins(0, 0, 0, 0);
-    const auto labelled = [&](const QString &text, QWidget *w, const QString &name,
-                              const QString &help) {
-        auto *label = new QLabel(text, controls);
-        label->setBuddy(w);
-        w->setObjectName(name);
-        w->setAccessibleName(QString(text).remove(u'&'));
-        w->setToolTip(help);
-        w->setAccessibleDescription(help);
-        row->addWidget(label);
-        row->addWidget(w);
-    };
-    m_across = new QComboBox(controls);
-    labelled(QStringLiteral("&Across"), m_across, QStringLiteral("across"),
-             QStringLiteral("The variable along the bottom of the plot"));
-    m_from = new QLineEdit(controls);
-    labelled(QStringLiteral("&From"), m_from, QStringLiteral("plotFrom"),
-             QStringLiteral("The first value across, with a unit if you like"));
-    m_to = new QLineEdit(controls);
-    labelled(QStringLiteral("&to"), m_to, QStringLiteral("plotTo"),
-             QStringLiteral("The last value across, with a unit if you like"));
-    m_points = new QSpinBox(controls);
-    m_points->setRange(solve::Sweeper::MinCount, MostPoints);
-    m_points->setValue(DefaultPoints);
-    labelled(QStringLiteral("&Points"), m_points, QStringLiteral("points"),
-             QStringLiteral("How many values across are solved"));
-    m_logAcross = new QCheckBox(QStringLiteral("&Log across"), controls);
-    m_logAcross->setObjectName(QStringLiteral("logAcross"));
-    m_logValues = new QCheckBox(QStringLiteral("Lo&g values"), controls);
-    m_logValues->setObjectName(QStringLiteral("logValues"));
-    row->addWidget(m_logAcross);
-    row->addWidget(m_logValues);
-
-    connect(m_across, &QComboBox::activated, this, &PlotPanel::acrossChosen);
-    for (QLineEdit *box : {m_from, m_to})
-        connect(box, &QLineEdit::textEdited, this, &PlotPanel::scheduleRestart);
-    connect(m_points, &QSpinBox::valueChanged, this, &PlotPanel::scheduleRestart);
-    connect(m_logAcross, &QCheckBox::toggled, this, &PlotPanel::scheduleRestart);
-    connect(m_logValues, &QCheckBox::toggled, this,
-            [this](bool on) { m_view->setLogarithmic(m_logAcross->isChecked(), on); });
-    return controls;
-}
-
-QWidget *PlotPanel::buildButtons()
-{
-    auto *buttons = new QWidget(this);
-    auto *row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    const auto button = [&](const QString &text, const QString &name) {
-        auto *b = new QPushButton(text, buttons);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        return b;
-    };
-    connect(button(QStringLiteral("Save P&NG…"), QStringLiteral("savePng")), &QPushButton::clicked,
-            this, [this] { chooseFile(Format::Png); });
-    connect(button(QStringLiteral("Save &SVG…"), QStringLiteral("saveSvg")), &QPushButton::clicked,
-            this, [this] { chooseFile(Format::Svg); });
-    connect(button(QStringLiteral("Save &CSV…"), QStringLiteral("saveCsv")), &QPushButton::clicked,
-            this, [this] { chooseFile(Format::Csv); });
-    row->addStretch(1);
-    connect(button(QStringLiteral("Close"), QStringLiteral("closePlot")), &QPushButton::clicked,
-            this, &QWidget::close);
-    return buttons;
-}
 
 // A new equation in the Solve window: its own solver, its rows, a range around the value.
 void PlotPanel::equationShown()
@@ -427,61 +312,6 @@ void PlotPanel::showSummary()
     showMessage(text + u'.');
 }
 
-// The points as a table a screen reader can walk: the solution as the rows stand first, then
-// every point across, one column per curve.
-void PlotPanel::showTable()
-{
-    const int digits = significantDigits();
-    const auto number = [digits](double v) { return solve::readableNumber(v, digits); };
-    const int columns = std::max(1, m_result.columnCount());
-    const int first = m_roots.empty() ? 0 : 1;
-    m_table->clear();
-    m_table->setColumnCount(columns + 1);
-    m_table->setRowCount(first + m_result.pointCount());
-    const auto heading = [](const QString &name, const solve::Unit &unit) {
-        return unit.text.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, unit.text);
-    };
-    QStringList headings{heading(m_result.across, m_result.acrossUnit)};
-    for (int c = 0; c < columns; ++c)
-        headings << heading(m_result.unknown, m_result.unknownUnit);
-    m_table->setHorizontalHeaderLabels(headings);
-    QStringList rows;
-    const auto put = [this](int row, int column, const QString &text) {
-        m_table->setItem(row, column, new QTableWidgetItem(text));
-    };
-    if (first) {
-        rows << QStringLiteral("Solution");
-        put(0, 0, number(m_result.acrossUnit.fromSi(m_rootsAt)));
-        for (std::size_t r = 0; r < m_roots.size() && static_cast<int>(r) < columns; ++r)
-            put(0, static_cast<int>(r) + 1, number(m_result.unknownUnit.fromSi(m_roots[r])));
-    }
-    for (int i = 0; i < m_result.pointCount(); ++i) {
-        rows << QString::number(i + 1);
-        put(first + i, 0,
-            number(m_result.acrossUnit.fromSi(m_result.xs[static_cast<std::size_t>(i)])));
-        for (int c = 0; c < m_result.columnCount(); ++c)
-            put(first + i, c + 1,
-                m_result.hasValue(c, i) ? number(m_result.unknownUnit.fromSi(m_result.value(c, i)))
-                                        : QString());
-    }
-    m_table->setVerticalHeaderLabels(rows);
-}
-
-QString PlotPanel::describe(int point, int column) const
-{
-    const int digits = significantDigits();
-    const auto &units = solve::Units::shared();
-    const QString x = QStringLiteral("%1 = %2").arg(
-        m_result.across, solve::readableQuantity(m_result.xs[static_cast<std::size_t>(point)],
-                                                 m_result.acrossUnit, digits, units));
-    if (column < 0 || !m_result.hasValue(column, point))
-        return x + QStringLiteral(": no solution");
-    return x + QStringLiteral(", %1 = %2")
-                   .arg(m_result.unknown.isEmpty() ? QStringLiteral("value") : m_result.unknown,
-                        solve::readableQuantity(m_result.value(column, point), m_result.unknownUnit,
-                                                digits, units));
-}
-
 void PlotPanel::takePoint(int point, int column)
 {
     if (!m_solve || point < 0 || point >= m_result.pointCount() ||
@@ -510,53 +340,6 @@ void PlotPanel::takePoint(int point, int column)
                               m_result.unknownUnit.fromSi(m_roots.front()))});
     showTable();
     showMessage(QStringLiteral("Taken into the rows: %1.").arg(describe(point, column)));
-}
-
-bool PlotPanel::saveTo(const QString &path, Format format)
-{
-    bool written = false;
-    const QSize size = m_view->size();
-    if (format == Format::Png) {
-        QImage image(size, QImage::Format_ARGB32);
-        QPainter painter(&image);
-        m_view->paintPlot(painter, size);
-        painter.end();
-        written = image.save(path, "PNG");
-    } else if (format == Format::Svg) {
-        QSvgGenerator svg;
-        svg.setFileName(path);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(windowTitle());
-        QPainter painter;
-        if (painter.begin(&svg)) {
-            m_view->paintPlot(painter, size);
-            written = painter.end();
-        }
-    } else {
-        QFile file(path);
-        written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                  file.write(solve::sweepCsv(m_result).toUtf8()) >= 0 && file.flush();
-    }
-    if (!written)
-        showMessage(
-            QStringLiteral("%1 could not be written: check the folder and the name.").arg(path));
-    return written;
-}
-
-void PlotPanel::chooseFile(Format format)
-{
-    static const char *const Filters[] = {"PNG pictures (*.png)", "SVG pictures (*.svg)",
-                                          "CSV tables (*.csv)"};
-    static const char *const Endings[] = {".png", ".svg", ".csv"};
-    const auto i = static_cast<std::size_t>(format);
-    const QString name = m_result.unknown.isEmpty() ? QStringLiteral("plot")
-                                                    : m_result.unknown + u'-' + m_result.across;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the plot"),
-                                                      name + QLatin1StringView(Endings[i]),
-                                                      QLatin1StringView(Filters[i]));
-    if (!path.isEmpty())
-        saveTo(path, format);
 }
 
 void PlotPanel::showMessage(const QString &text)

@@ -250,6 +250,9 @@ private slots:
         QVERIFY(panel);
         child<QSpinBox>(panel, "points")->setValue(5000);
         QTRY_VERIFY(panel->computing());
+        // 5000 points take more than one turn of the event loop: the windows answer meanwhile.
+        QCoreApplication::processEvents();
+        QVERIFY(panel->computing());
         auto *solve = shell::findWindow<SolveWindow>(QStringLiteral("Solve"));
         QSignalSpy finished(panel, &PlotPanel::finished);
         solve->valueBox("m")->setText(QStringLiteral("8"));
