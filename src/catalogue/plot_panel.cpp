@@ -79,8 +79,13 @@ void PlotPanel::equationShown()
     if (!m_solve)
         return;
     setWindowTitle(QStringLiteral("Plot: %1").arg(m_solve->equationText()));
+    // The sweep under way works with the solver about to go.
+    m_slices->stop();
+    m_restart->stop();
+    m_sweeper.reset();
     m_solver.reset();
     m_unknown.clear();
+    m_userAcross = m_userRange = false;
     try {
         m_solver =
             std::make_unique<solve::Solver>(m_solve->equationText(), m_solve->variablesText());
@@ -119,16 +124,22 @@ void PlotPanel::fillAcross()
         m_across->addItem(
             row.meaning.isEmpty() ? row.name : QStringLiteral("%1, %2").arg(row.name, row.meaning),
             row.name);
-        if (row.name == was || (choose < 0 && row.name != m_unknown))
+        if ((row.name == was && was != m_unknown) || (choose < 0 && row.name != m_unknown))
             choose = m_across->count() - 1;
     }
     m_across->setCurrentIndex(std::max(choose, 0));
     acrossChosen();
 }
 
+void PlotPanel::acrossChosen()
+{
+    defaultRange();
+    restart();
+}
+
 // The range around the row's value: ×0.1 to ×10 of a positive amount, else from −2 to 2 times
 // it either side of zero (an angle, a change, a value that can be negative).
-void PlotPanel::acrossChosen()
+void PlotPanel::defaultRange()
 {
     const QString across = m_across->currentData().toString();
     double low = 1, high = 10;
@@ -152,7 +163,6 @@ void PlotPanel::acrossChosen()
     m_to->setText(defaultNumber(high));
     const QSignalBlocker quiet(m_logAcross);
     m_logAcross->setChecked(solve::wantsLogAxis(low, high));
-    restart();
 }
 
 bool PlotPanel::computing() const { return m_sweeper || m_restart->isActive(); }
@@ -174,6 +184,15 @@ void PlotPanel::restart()
     if (!m_solve || !m_solver)
         return;
     solve::SolveRequest request = m_solve->currentRequest();
+    // Until the user chooses, the row across is never the one left to find, and its range stays
+    // around its value.
+    if (!m_userAcross && !request.target.isEmpty() &&
+        request.target == m_across->currentData().toString()) {
+        m_unknown = request.target;
+        return fillAcross();
+    }
+    if (!m_userRange)
+        defaultRange();
     // Once the unknown is known it stays so, even after a point's value has gone into its row.
     if (request.target.isEmpty() || request.target == m_across->currentData().toString())
         request.target = m_unknown;

@@ -63,6 +63,7 @@ private:
     void watchRows();
     void fillAcross();
     void acrossChosen();
+    void defaultRange();
     void scheduleRestart();
     void work();
     void showResult();
@@ -81,6 +82,8 @@ private:
     double m_rootsAt = 0;
     QString m_unknown;
     bool m_taking = false;
+    bool m_userAcross = false; // the row across chosen by the user, not by default
+    bool m_userRange = false;  // the range typed by the user
 
     QComboBox *m_across = nullptr;
     QLineEdit *m_from = nullptr;

@@ -92,9 +92,16 @@ QWidget *PlotPanel::buildControls()
     row->addWidget(m_logAcross);
     row->addWidget(m_logValues);
 
-    connect(m_across, &QComboBox::activated, this, &PlotPanel::acrossChosen);
+    connect(m_across, &QComboBox::activated, this, [this] {
+        m_userAcross = true;
+        m_userRange = false;
+        acrossChosen();
+    });
     for (QLineEdit *box : {m_from, m_to})
-        connect(box, &QLineEdit::textEdited, this, &PlotPanel::scheduleRestart);
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            m_userRange = true;
+            scheduleRestart();
+        });
     connect(m_points, &QSpinBox::valueChanged, this, &PlotPanel::scheduleRestart);
     connect(m_logAcross, &QCheckBox::toggled, this, &PlotPanel::scheduleRestart);
     connect(m_logValues, &QCheckBox::toggled, this,

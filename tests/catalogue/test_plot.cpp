@@ -263,6 +263,23 @@ private slots:
         QVERIFY(std::abs(panel->result().value(1, 0) - std::sqrt(2 * 0.9 / 8)) < 1e-12);
     }
 
+    // Another equation in Solve while a plot is computed: the plot follows it.
+    void followsAnotherEquation()
+    {
+        PlotPanel *panel = plotOf(1, {{"E", "9"}, {"m", "2"}});
+        QVERIFY(panel);
+        child<QSpinBox>(panel, "points")->setValue(5000);
+        QTRY_VERIFY(panel->computing());
+        click(shell::openWindow<catalogue::Form1>(QStringLiteral("Form1")), "lbl2");
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Plot: x^2 + b x + c = 0"));
+        auto *solve = shell::findWindow<SolveWindow>(QStringLiteral("Solve"));
+        solve->valueBox("b")->setText(QStringLiteral("2"));
+        solve->valueBox("c")->setText(QStringLiteral("-3"));
+        finish(panel);
+        QCOMPARE(panel->result().across, QStringLiteral("b"));
+        QCOMPARE(panel->result().unknown, QStringLiteral("x"));
+    }
+
     // x² + 2x + c = 0 across c: two roots up to c = 1, none beyond; the table leaves them empty.
     void gapsWhereThereIsNoSolution()
     {
