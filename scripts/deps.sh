@@ -2,6 +2,8 @@
 VONTREL_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev
+    # the plot saved as SVG
+    qt6-svg-dev
     fonts-liberation fonts-dejavu-core
     desktop-file-utils
     clang libclang-rt-14-dev

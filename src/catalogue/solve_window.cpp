@@ -174,6 +174,7 @@ void SolveWindow::showEquation(const QString &name, const QString &equation,
     // Definitions whose units do not fit the equation: said before any solve.
     if (m_solver && !m_solver->unitsChecked())
         showMessage(m_solver->unitsNote());
+    emit equationShown();
 }
 
 void SolveWindow::showUnreadable(const QString &message)
@@ -333,6 +334,22 @@ QString SolveWindow::workedText(const QString &variable, const QString &typed) c
     return solve::workedValueText(typed, solve::Units::shared(), unit);
 }
 
+solve::SolveRequest SolveWindow::currentRequest() const
+{
+    solve::SolveRequest request;
+    for (const Row &row : m_rows)
+        if (!row.value->isHidden()) {
+            const QString variable = row.value->property("variable").toString();
+            request.values.insert(variable, workedText(variable, row.value->text()));
+        }
+    request.target = target();
+    // From, to and Guess are values of the one to find.
+    request.low = workedText(request.target, m_low->text());
+    request.high = workedText(request.target, m_high->text());
+    request.guess = workedText(request.target, m_guess->text());
+    return request;
+}
+
 void SolveWindow::solveNow()
 {
     m_solutions->clear();
@@ -343,22 +360,11 @@ void SolveWindow::solveNow()
         return showEquation(m_name, m_equation, m_variables);
     if (!checkWhatIsGiven())
         return;
-    solve::SolveRequest request;
+    const solve::SolveRequest request = currentRequest();
     m_given.clear();
     for (const Row &row : m_rows)
-        if (!row.value->isHidden()) {
-            const QString variable = row.value->property("variable").toString();
-            m_given.insert(variable, row.value->text());
-            request.values.insert(variable, workedText(variable, row.value->text()));
-        }
-    request.target = target();
-    for (const Row &row : m_rows)
-        if (!row.mark->isHidden() && row.mark->isChecked())
-            request.target = row.value->property("variable").toString();
-    // From, to and Guess are values of the one to find.
-    request.low = workedText(request.target, m_low->text());
-    request.high = workedText(request.target, m_high->text());
-    request.guess = workedText(request.target, m_guess->text());
+        if (!row.value->isHidden())
+            m_given.insert(row.value->property("variable").toString(), row.value->text());
     try {
         m_solution = std::make_unique<solve::Solution>(m_solver->solve(request));
     } catch (const solve::SolveError &e) {

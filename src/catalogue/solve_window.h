@@ -21,6 +21,7 @@ class QSpinBox;
 namespace solve {
 class Solver;
 struct Solution;
+struct SolveRequest;
 struct Unit;
 struct VariableRow;
 } // namespace solve
@@ -59,6 +60,9 @@ public:
     // The rows' value boxes and marks, by variable name (for the keyboard and the tests).
     QLineEdit *valueBox(const QString &variable) const;
     QString equationText() const { return m_equation; }
+    QString variablesText() const { return m_variables; }
+    // What a solve would be asked now: the rows' values worked out, the one to find, the range.
+    solve::SolveRequest currentRequest() const;
 
     // Solves for the marked or empty row; the answer or the message is shown.
     void solveNow();
@@ -73,6 +77,10 @@ public:
     void copyFormula(FormulaForm form);
 
     static constexpr int MaxRows = 8;
+
+signals:
+    // Another equation is shown (the plot follows it).
+    void equationShown();
 
 protected:
     void closing() override;
@@ -141,6 +149,7 @@ private:
     QSpinBox *m_digits = nullptr;
     QListWidget *m_history = nullptr;
     shell::ClickLabel *m_close = nullptr;
+    shell::ClickLabel *m_plot = nullptr;
 
     QString m_name, m_equation, m_variables;
     std::unique_ptr<solve::Solver> m_solver;

@@ -2,6 +2,7 @@
 // order Tab visits them in.
 #include "catalogue/solve_window.h"
 
+#include "catalogue/plot_panel.h"
 #include "catalogue/solve_settings.h"
 #include "shell/accessibility.h"
 #include "shell/chrome.h"
@@ -91,6 +92,11 @@ constexpr LabelButtonDesign kTake{"take",
                                   {4800, 5835, 1215, 345},
                                   LabelLook::Button,
                                   "Put the chosen solution in its row, with every digit"};
+constexpr LabelButtonDesign kPlot{"plot",
+                                  "Plot",
+                                  {4920, 8235, 1095, 345},
+                                  LabelLook::Button,
+                                  "Plot the unknown against another variable (Ctrl+G)"};
 constexpr LabelButtonDesign kClose{
     "closeme", "Close", {6120, 8235, 1095, 345}, LabelLook::Button, "Close Solve"};
 
@@ -152,6 +158,11 @@ void SolveWindow::buildDesign()
 
     buildResults();
     buildHistory();
+    m_plot = labelButton(this, kPlot);
+    m_plot->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(m_plot, &ClickLabel::clicked, this, [this] { PlotPanel::openFor(this); });
+    connect(new QShortcut(m_plot->shortcut(), this), &QShortcut::activated, m_plot,
+            &ClickLabel::clicked);
     m_close = labelButton(this, kClose);
     connect(m_close, &ClickLabel::clicked, this, &QWidget::close);
     // Escape closes Solve; on an open list or menu it closes only that.
@@ -271,7 +282,7 @@ void SolveWindow::setTabOrderRowByRow()
     for (const Row &row : m_rows)
         order << row.value << row.mark;
     order << m_low << m_high << m_guess << m_solve << m_formula << m_solutions << m_unit << m_take
-          << m_digits << m_history << m_close;
+          << m_digits << m_history << m_plot << m_close;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     m_tabOrder = order;

@@ -345,6 +345,7 @@ private slots:
                                             {"Take", "take"},
                                             {"Digits", "digits"},
                                             {"History", "history"},
+                                            {"Plot", "plot"},
                                             {"Close", "closeme"}};
         QStringList expected{"value1", "mark1", "value2", "mark2", "value3", "mark3"};
         for (const QString &word :
@@ -758,6 +759,11 @@ private:
             QTest::keyClick(s->valueBox("E"), Qt::Key_Escape);
             settle();
             QVERIFY(!solver());
+        });
+        checks.insert("Ctrl+G", [this] {
+            SolveWindow *s = solvedForSpeed();
+            QTest::keyClick(s->valueBox("E"), Qt::Key_G, Qt::ControlModifier);
+            QVERIFY(s->findChild<QWidget *>(QStringLiteral("plotPanel")));
         });
         return checks;
     }

@@ -1,0 +1,136 @@
+// The plot's design: the range above, the curve and the table of points in tabs, the files below.
+#include "catalogue/plot_panel.h"
+
+#include "shell/plot_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace catalogue {
+
+namespace {
+
+constexpr int DefaultPoints = 400;
+constexpr int MostPoints = 10'000;
+
+} // namespace
+
+void PlotPanel::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildControls());
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("plotMessage"));
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_message);
+
+    m_tabs = new QTabWidget(this);
+    m_view = new shell::PlotView(m_tabs);
+    m_view->setObjectName(QStringLiteral("plotView"));
+    m_table = new QTableWidget(m_tabs);
+    m_table->setObjectName(QStringLiteral("pointsTable"));
+    m_table->setAccessibleName(QStringLiteral("Points of the plot"));
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tabs->addTab(m_view, QStringLiteral("Curve"));
+    m_tabs->addTab(m_table, QStringLiteral("Points"));
+    layout->addWidget(m_tabs, 1);
+    layout->addWidget(buildButtons());
+
+    connect(m_view, &shell::PlotView::pointChosen, this, &PlotPanel::takePoint);
+    connect(m_table, &QTableWidget::cellActivated, this, [this](int row, int column) {
+        const int first = m_roots.empty() ? 0 : 1;
+        if (row >= first && column >= 1)
+            takePoint(row - first, column - 1);
+    });
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+}
+
+QWidget *PlotPanel::buildControls()
+{
+    auto *controls = new QWidget(this);
+    auto *row = new QHBoxLayout(controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto labelled = [&](const QString &text, QWidget *w, const QString &name,
+                              const QString &help) {
+        auto *label = new QLabel(text, controls);
+        label->setBuddy(w);
+        w->setObjectName(name);
+        w->setAccessibleName(QString(text).remove(u'&'));
+        w->setToolTip(help);
+        w->setAccessibleDescription(help);
+        row->addWidget(label);
+        row->addWidget(w);
+    };
+    m_across = new QComboBox(controls);
+    labelled(QStringLiteral("&Across"), m_across, QStringLiteral("across"),
+             QStringLiteral("The variable along the bottom of the plot"));
+    m_from = new QLineEdit(controls);
+    labelled(QStringLiteral("&From"), m_from, QStringLiteral("plotFrom"),
+             QStringLiteral("The first value across, with a unit if you like"));
+    m_to = new QLineEdit(controls);
+    labelled(QStringLiteral("&to"), m_to, QStringLiteral("plotTo"),
+             QStringLiteral("The last value across, with a unit if you like"));
+    m_points = new QSpinBox(controls);
+    m_points->setRange(solve::Sweeper::MinCount, MostPoints);
+    m_points->setValue(DefaultPoints);
+    labelled(QStringLiteral("&Points"), m_points, QStringLiteral("points"),
+             QStringLiteral("How many values across are solved"));
+    m_logAcross = new QCheckBox(QStringLiteral("&Log across"), controls);
+    m_logAcross->setObjectName(QStringLiteral("logAcross"));
+    m_logValues = new QCheckBox(QStringLiteral("Lo&g values"), controls);
+    m_logValues->setObjectName(QStringLiteral("logValues"));
+    row->addWidget(m_logAcross);
+    row->addWidget(m_logValues);
+
+    connect(m_across, &QComboBox::activated, this, [this] {
+        m_userAcross = true;
+        m_userRange = false;
+        acrossChosen();
+    });
+    for (QLineEdit *box : {m_from, m_to})
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            m_userRange = true;
+            scheduleRestart();
+        });
+    connect(m_points, &QSpinBox::valueChanged, this, &PlotPanel::scheduleRestart);
+    connect(m_logAcross, &QCheckBox::toggled, this, &PlotPanel::scheduleRestart);
+    connect(m_logValues, &QCheckBox::toggled, this,
+            [this](bool on) { m_view->setLogarithmic(m_logAcross->isChecked(), on); });
+    return controls;
+}
+
+QWidget *PlotPanel::buildButtons()
+{
+    auto *buttons = new QWidget(this);
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto button = [&](const QString &text, const QString &name) {
+        auto *b = new QPushButton(text, buttons);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        return b;
+    };
+    connect(button(QStringLiteral("Save P&NG…"), QStringLiteral("savePng")), &QPushButton::clicked,
+            this, [this] { chooseFile(Format::Png); });
+    connect(button(QStringLiteral("Save &SVG…"), QStringLiteral("saveSvg")), &QPushButton::clicked,
+            this, [this] { chooseFile(Format::Svg); });
+    connect(button(QStringLiteral("Save &CSV…"), QStringLiteral("saveCsv")), &QPushButton::clicked,
+            this, [this] { chooseFile(Format::Csv); });
+    row->addStretch(1);
+    connect(button(QStringLiteral("Close"), QStringLiteral("closePlot")), &QPushButton::clicked,
+            this, &QWidget::close);
+    return buttons;
+}
+
+} // namespace catalogue

@@ -1,0 +1,363 @@
+#include "solve/sweep.h"
+
+#include "solve/row_value.h"
+#include "solve/solve_error.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace solve {
+
+namespace {
+
+// A followed branch looks for its next root this many times as far from the predicted value as
+// the curve moved in the last step, then once more this many times wider still.
+constexpr double FollowReach = 2;
+constexpr double WiderReach = 16;
+// At least this far beside the value, where the curve hardly moved.
+constexpr double RelativeReach = 1e-3;
+// A root of a full search is one a branch followed when they agree this closely.
+constexpr double SameRoot = 1e-7;
+constexpr SearchLimits FollowLimits{20'000, std::chrono::milliseconds(20)};
+constexpr SearchLimits FullLimits{200'000, std::chrono::milliseconds(100)};
+
+bool same(double a, double b)
+{
+    return std::abs(a - b) <= SameRoot * std::max(std::abs(a), std::abs(b)) ||
+           std::abs(a - b) < 1e-300;
+}
+
+std::vector<double> spacedPoints(double from, double to, int count, bool logarithmic)
+{
+    std::vector<double> xs(static_cast<std::size_t>(count));
+    const double last = count - 1;
+    for (int i = 0; i < count; ++i) {
+        const double t = i / last;
+        xs[static_cast<std::size_t>(i)] =
+            logarithmic ? from * std::pow(to / from, t) : from + (to - from) * t;
+    }
+    xs.back() = to;
+    return xs;
+}
+
+} // namespace
+
+double SweepResult::value(int column, int point) const
+{
+    return branches[static_cast<std::size_t>(column)][static_cast<std::size_t>(point)];
+}
+
+bool SweepResult::hasValue(int column, int point) const
+{
+    return !std::isnan(value(column, point));
+}
+
+Sweeper::Sweeper(const Solver &solver, SweepRequest request)
+    : m_solver(solver), m_request(std::move(request))
+{
+    const SweepRequest &r = m_request;
+    const QStringList &names = solver.equation().variables();
+    if (!names.contains(r.across))
+        throw SolveError(QStringLiteral("the equation has no variable %1").arg(r.across));
+    if (r.across == r.unknown)
+        throw SolveError(
+            QStringLiteral("%1 is the one solved for: sweep another variable").arg(r.across));
+    if (r.count < MinCount || r.count > MaxCount)
+        throw SolveError(QStringLiteral("a sweep takes %1 to %2 points, not %3")
+                             .arg(MinCount)
+                             .arg(MaxCount)
+                             .arg(r.count));
+    if (!std::isfinite(r.from.si) || !std::isfinite(r.to.si))
+        throw SolveError(QStringLiteral("the ends of the sweep must be numbers"));
+    if (r.logarithmic && !(r.from.si * r.to.si > 0))
+        throw SolveError(QStringLiteral("a logarithmic sweep of %1 needs both ends of one sign, "
+                                        "neither of them zero")
+                             .arg(r.across));
+    m_result.across = r.across;
+    m_result.unknown = r.unknown;
+    m_result.acrossUnit = r.from.unit;
+    m_result.xs = spacedPoints(r.from.si, r.to.si, r.count, r.logarithmic);
+    m_full.resize(m_result.xs.size());
+    m_fullMore.resize(m_result.xs.size());
+}
+
+QHash<QString, Quantity> Sweeper::knownAt(int point) const
+{
+    return knownAt(m_result.xs[static_cast<std::size_t>(point)]);
+}
+
+QHash<QString, Quantity> Sweeper::knownAt(double x) const
+{
+    QHash<QString, Quantity> known = m_request.known;
+    known.insert(m_request.across, Quantity{x, m_request.from.unit});
+    return known;
+}
+
+// Every root at a point; none where there is no solution (the first reason is kept, for a sweep
+// without any solution).
+std::vector<double> Sweeper::searchAll(int point)
+{
+    if (!m_solver.equation().hasEquals())
+        return evaluateAt(point);
+    std::vector<double> roots;
+    try {
+        const Solution s =
+            m_solver.solveFor(m_request.unknown, knownAt(point), m_request.range, FullLimits);
+        for (const Quantity &q : s.values)
+            roots.push_back(q.si);
+        m_fullMore[static_cast<std::size_t>(point)] = s.moreValues;
+        if (m_result.unknownUnit.text.isEmpty() && !s.values.isEmpty())
+            m_result.unknownUnit = s.values.front().unit;
+        m_result.stopped = m_result.stopped || s.searchStopped;
+    } catch (const SolveError &e) {
+        if (m_result.error.isEmpty())
+            m_result.error = e.message();
+    }
+    std::sort(roots.begin(), roots.end());
+    return roots;
+}
+
+std::vector<double> Sweeper::evaluateAt(int point)
+{
+    std::vector<double> values;
+    try {
+        const Solution s = m_solver.evaluate(knownAt(point));
+        for (const Quantity &q : s.values)
+            values.push_back(q.si);
+        if (!s.values.isEmpty())
+            m_result.unknownUnit = s.values.front().unit;
+    } catch (const SolveError &e) {
+        if (m_result.error.isEmpty())
+            m_result.error = e.message();
+    }
+    return values;
+}
+
+// The root of a column's branch at `point`, looked for where the branch was heading; NaN when
+// the branch does not reach it.
+double Sweeper::follow(int column, int point)
+{
+    const auto &values = m_result.branches[static_cast<std::size_t>(column)];
+    const auto &joined = m_result.joined[static_cast<std::size_t>(column)];
+    const auto p = static_cast<std::size_t>(point);
+    const double last = values[p - 1];
+    const bool slope = p >= 2 && joined[p - 1] && !std::isnan(values[p - 2]);
+    const double step = slope ? last - values[p - 2] : 0;
+    const double predicted = last + step;
+    const double reach = std::max(FollowReach * std::abs(step), RelativeReach * std::abs(last));
+    if (!m_solver.equation().hasEquals()) {
+        const std::vector<double> all = evaluateAt(point);
+        return column < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(column)]
+                                                     : SweepResult::None;
+    }
+    if (!slope || reach == 0) {
+        // A branch's second point: the root nearest its first, wherever it is.
+        SearchHint hint = m_request.range;
+        hint.guess = last;
+        try {
+            const Solution s =
+                m_solver.solveFor(m_request.unknown, knownAt(point), hint, FullLimits);
+            if (!s.values.isEmpty())
+                return s.values.front().si;
+        } catch (const SolveError &) {
+        }
+        return SweepResult::None;
+    }
+    if (const auto near = rootBetween(point, predicted - reach, predicted + reach, predicted))
+        return *near;
+    // Farther off, the curve may have turned sharply or jumped across a pole: it ran on only
+    // when halfway between the two points it passes between their values.
+    const double wider = reach * WiderReach;
+    const auto far = rootBetween(point, predicted - wider, predicted + wider, predicted);
+    if (far) {
+        const double halfway = (m_result.xs[p - 1] + m_result.xs[p]) / 2;
+        if (rootBetween(halfway, std::min(last, *far), std::max(last, *far), (last + *far) / 2))
+            return *far;
+    }
+    return SweepResult::None;
+}
+
+std::optional<double> Sweeper::rootBetween(int point, double low, double high, double guess)
+{
+    return rootBetween(m_result.xs[static_cast<std::size_t>(point)], low, high, guess);
+}
+
+// The root nearest `guess` from `low` to `high` (within the unknown's range) where the swept
+// variable is `x`.
+std::optional<double> Sweeper::rootBetween(double x, double low, double high, double guess)
+{
+    SearchHint hint;
+    hint.low = std::max(low, m_request.range.low.value_or(-HUGE_VAL));
+    hint.high = std::min(high, m_request.range.high.value_or(HUGE_VAL));
+    hint.guess = guess;
+    if (!(*hint.low < *hint.high))
+        return std::nullopt;
+    try {
+        const Solution s = m_solver.solveFor(m_request.unknown, knownAt(x), hint, FollowLimits);
+        if (!s.values.isEmpty())
+            return s.values.front().si;
+    } catch (const SolveError &) {
+    }
+    return std::nullopt;
+}
+
+int Sweeper::freeColumn(int point)
+{
+    const auto p = static_cast<std::size_t>(point);
+    for (int c = 0; c < m_result.columnCount(); ++c) {
+        const auto &values = m_result.branches[static_cast<std::size_t>(c)];
+        // A new branch never takes a column whose curve ran up to the point before: it would be
+        // drawn joined to it by anyone reading the columns alone.
+        if (std::isnan(values[p]) && (p == 0 || std::isnan(values[p - 1])))
+            return c;
+    }
+    if (m_result.columnCount() >= MaxColumns)
+        return -1;
+    m_result.branches.emplace_back(m_result.xs.size(), SweepResult::None);
+    m_result.joined.emplace_back(m_result.xs.size(), false);
+    return m_result.columnCount() - 1;
+}
+
+// The roots of the full search at a point that no branch reached there. Where the search listed
+// only some of the roots (a periodic equation has no end of them, and its wide grid steps over
+// some), a root no branch reached is left out while any branch runs: which roots such a list
+// holds moves with the values, not with the curves.
+std::vector<double> Sweeper::unreached(int point) const
+{
+    const auto p = static_cast<std::size_t>(point);
+    const bool running = std::any_of(m_result.branches.cbegin(), m_result.branches.cend(),
+                                     [&](const auto &values) { return !std::isnan(values[p]); });
+    std::vector<double> roots;
+    for (double root : m_full[p]) {
+        const bool reached = std::any_of(m_result.branches.cbegin(), m_result.branches.cend(),
+                                         [&](const auto &values) { return same(values[p], root); });
+        const bool beyond = m_fullMore[p] && running;
+        if (!reached && !beyond)
+            roots.push_back(root);
+    }
+    return roots;
+}
+
+// Each root no branch reached begins a branch of its own.
+void Sweeper::place(int point)
+{
+    const auto p = static_cast<std::size_t>(point);
+    for (double root : unreached(point)) {
+        const int c = freeColumn(point);
+        if (c < 0)
+            return;
+        m_result.branches[static_cast<std::size_t>(c)][p] = root;
+        m_result.joined[static_cast<std::size_t>(c)][p] = false;
+    }
+}
+
+void Sweeper::clearWindow(int first, int last)
+{
+    for (std::size_t c = 0; c < m_result.branches.size(); ++c)
+        for (int i = first; i <= last; ++i) {
+            m_result.branches[c][static_cast<std::size_t>(i)] = SweepResult::None;
+            m_result.joined[c][static_cast<std::size_t>(i)] = false;
+        }
+}
+
+// Follows every branch from `first` − 1 to `last`; true when the full search at `last` finds no
+// root the branches did not reach and no branch ended on the way.
+bool Sweeper::followWindow(int first, int last)
+{
+    for (int i = first; i <= last; ++i)
+        for (int c = 0; c < m_result.columnCount(); ++c) {
+            const auto p = static_cast<std::size_t>(i);
+            auto &values = m_result.branches[static_cast<std::size_t>(c)];
+            if (std::isnan(values[p - 1]))
+                continue;
+            values[p] = follow(c, i);
+            if (std::isnan(values[p]))
+                return false;
+            for (int other = 0; other < c; ++other)
+                if (same(m_result.value(other, i), values[p]))
+                    return false; // two branches met: what lies beyond needs a full look
+            m_result.joined[static_cast<std::size_t>(c)][p] = true;
+        }
+    return unreached(last).empty();
+}
+
+// Every point of the window searched in full, each branch followed to where it ends.
+void Sweeper::searchWindow(int first, int last)
+{
+    for (int i = first; i <= last; ++i) {
+        const auto p = static_cast<std::size_t>(i);
+        if (i != last)
+            m_full[p] = searchAll(i);
+        for (int c = 0; c < m_result.columnCount(); ++c) {
+            auto &values = m_result.branches[static_cast<std::size_t>(c)];
+            if (std::isnan(values[p - 1]))
+                continue;
+            const double v = follow(c, i);
+            const bool taken = std::any_of(
+                m_result.branches.cbegin(), m_result.branches.cend(),
+                [&](const auto &other) { return &other != &values && same(other[p], v); });
+            if (!std::isnan(v) && !taken) {
+                values[p] = v;
+                m_result.joined[static_cast<std::size_t>(c)][p] = true;
+            }
+        }
+        place(i);
+    }
+}
+
+bool Sweeper::advance(Clock::time_point until)
+{
+    const int count = m_result.pointCount();
+    while (!m_done) {
+        if (m_next == 0) {
+            m_full[0] = searchAll(0);
+            place(0);
+            m_next = 1;
+        } else {
+            const int last = std::min(m_next + Stride - 1, count - 1);
+            m_full[static_cast<std::size_t>(last)] = searchAll(last);
+            if (!followWindow(m_next, last)) {
+                clearWindow(m_next, last);
+                searchWindow(m_next, last);
+            } else {
+                place(last);
+            }
+            m_next = last + 1;
+        }
+        if (m_next >= count)
+            finish();
+        if (Clock::now() >= until)
+            break;
+    }
+    return m_done;
+}
+
+void Sweeper::finish()
+{
+    m_done = true;
+    m_full.clear();
+    m_fullMore.clear();
+    const bool anyValue =
+        std::any_of(m_result.branches.cbegin(), m_result.branches.cend(), [](const auto &values) {
+            return std::any_of(values.cbegin(), values.cend(),
+                               [](double v) { return !std::isnan(v); });
+        });
+    if (anyValue)
+        m_result.error.clear();
+    else if (m_result.error.isEmpty())
+        m_result.error = QStringLiteral("there is no real solution anywhere in the range");
+    if (m_result.unknownUnit.text.isEmpty() && m_solver.equation().hasEquals()) {
+        for (const VariableRow &row : m_solver.rows())
+            if (row.name == m_result.unknown && rowUnit(row))
+                m_result.unknownUnit = *rowUnit(row);
+    }
+}
+
+SweepResult sweep(const Solver &solver, const SweepRequest &request)
+{
+    Sweeper sweeper(solver, request);
+    sweeper.advance(std::chrono::steady_clock::time_point::max());
+    return sweeper.result();
+}
+
+} // namespace solve

@@ -1,0 +1,352 @@
+// A sweep: the unknown solved across a range of another variable, its branches and gaps, its CSV,
+// and the axes a plot of it is read by.
+#include "solve/equation.h"
+#include "solve/solve_error.h"
+#include "solve/solver.h"
+#include "solve/sweep.h"
+
+#include <QTest>
+
+#include <chrono>
+#include <cmath>
+
+using namespace solve;
+
+namespace {
+
+struct Csv
+{
+    QStringList header;
+    QList<QStringList> rows;
+};
+
+Csv readCsv(const QString &text)
+{
+    Csv csv;
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    csv.header = lines.takeFirst().split(u',');
+    for (const QString &line : lines)
+        csv.rows << line.split(u',');
+    return csv;
+}
+
+SolveRequest valuesOf(const QStringList &pairs)
+{
+    SolveRequest request;
+    for (const QString &pair : pairs) {
+        const qsizetype eq = pair.indexOf(u'=');
+        request.values.insert(pair.left(eq).trimmed(), pair.mid(eq + 1).trimmed());
+    }
+    return request;
+}
+
+} // namespace
+
+class TestSweep : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pointsSatisfyTheEquation_data();
+    void pointsSatisfyTheEquation();
+    void csvHeaderAndCells();
+    void foldEndsBothBranches();
+    void poleBreaksTheCurve();
+    void slicedSweepIsTheWholeSweep();
+    void refusedSweeps_data();
+    void refusedSweeps();
+    void ticks_data();
+    void ticks();
+    void logAxisWanted();
+};
+
+void TestSweep::pointsSatisfyTheEquation_data()
+{
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QString>("variables");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("across");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<int>("columns");
+
+    const QString kinetic =
+        QStringLiteral("E = kinetic energy: J\r\nm = mass: kg\r\nv = speed: m/s");
+    QTest::newRow("two roots everywhere")
+        << "E = 0.5 m v^2" << kinetic << QStringList{"m=2 kg"} << "E"
+        << "1 J"
+        << "1 kJ" << false << 2;
+    QTest::newRow("across in another unit, log spacing")
+        << "p V = n R T" << QStringLiteral("p = pressure: kPa\r\nV = volume: L\r\nT = temp.: K")
+        << QStringList{"n=1", "R=8.314", "T=300"} << "V"
+        << "0.1 L"
+        << "1000 L" << true << 1;
+    QTest::newRow("a root that begins and ends")
+        << "x^2 + b x + c = 0" << QString() << QStringList{"b=2"} << "c"
+        << "-5"
+        << "5" << false << 2;
+    QTest::newRow("a periodic equation")
+        << "tau = r F sin(theta)" << QString() << QStringList{"r=0.3", "F=120"} << "tau"
+        << "-30"
+        << "30" << false << 0;
+    QTest::newRow("the value of an expression") << "2 x + 1" << QString() << QStringList{} << "x"
+                                                << "0"
+                                                << "1" << false << 1;
+}
+
+// Every value of the CSV, read back from its seventeen digits, makes both sides agree.
+void TestSweep::pointsSatisfyTheEquation()
+{
+    QFETCH(QString, equation);
+    QFETCH(QString, variables);
+    QFETCH(QStringList, values);
+    QFETCH(QString, across);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, logarithmic);
+    QFETCH(int, columns);
+
+    const Solver solver(equation, variables);
+    const SweepRequest request =
+        readSweepRequest(solver, valuesOf(values), across, from, to, 400, logarithmic);
+    const SweepResult result = sweep(solver, request);
+    QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+    if (columns > 0)
+        QCOMPARE(result.columnCount(), columns);
+    const Csv csv = readCsv(sweepCsv(result));
+    QCOMPARE(csv.rows.size(), 400);
+
+    const QStringList &names = solver.equation().variables();
+    std::vector<double> point(static_cast<std::size_t>(names.size()));
+    for (auto it = request.known.cbegin(); it != request.known.cend(); ++it)
+        point[static_cast<std::size_t>(names.indexOf(it.key()))] = it.value().si;
+    int cells = 0;
+    for (const QStringList &row : csv.rows) {
+        point[static_cast<std::size_t>(names.indexOf(across))] =
+            result.acrossUnit.toSi(row[0].toDouble());
+        for (qsizetype c = 1; c < row.size(); ++c) {
+            if (row[c].isEmpty())
+                continue;
+            ++cells;
+            const double shown = row[c].toDouble();
+            if (!solver.equation().hasEquals()) {
+                QVERIFY(std::abs(solver.equation().evaluate(point) - shown) <=
+                        1e-9 * std::abs(shown));
+                continue;
+            }
+            point[static_cast<std::size_t>(names.indexOf(request.unknown))] =
+                result.unknownUnit.toSi(shown);
+            const double left = solver.equation().left().run(point);
+            const double right = solver.equation().right().run(point);
+            QVERIFY2(std::abs(left - right) <= 1e-9 * std::max(std::abs(left), std::abs(right)) ||
+                         std::abs(left - right) < 1e-12,
+                     qPrintable(row.join(u',')));
+        }
+    }
+    QVERIFY(cells >= 400);
+}
+
+void TestSweep::csvHeaderAndCells()
+{
+    const Solver solver(QStringLiteral("E = 0.5 m v^2"),
+                        QStringLiteral("E = energy: J\r\nm = mass: kg\r\nv = speed: m/s"));
+    const QString text = sweepCsv(solver, valuesOf({QStringLiteral("m=2")}), QStringLiteral("E"),
+                                  QStringLiteral("1"), QStringLiteral("100"), 3, false);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 5); // a line end after the last row too
+    QCOMPARE(lines[0], QStringLiteral("E (J),v (m/s),v (m/s)"));
+    QCOMPARE(lines[1], QStringLiteral("1,-1,1"));
+    // Seventeen significant digits: the number reads back as the same double.
+    const QStringList middle = lines[2].split(u',');
+    QCOMPARE(middle[0], QStringLiteral("50.5"));
+    // The roots are the search's, right to the last digit or two; each cell is 17 digits, so it
+    // reads back as exactly the double the search found.
+    QVERIFY(std::abs(middle[1].toDouble() + std::sqrt(50.5)) <= 1e-15 * std::sqrt(50.5));
+    QVERIFY(std::abs(middle[2].toDouble() - std::sqrt(50.5)) <= 1e-15 * std::sqrt(50.5));
+    QVERIFY(middle[2].size() - (middle[2].contains(u'.') ? 1 : 0) <= 17);
+    QVERIFY(lines[4].isEmpty());
+
+    // A unit with a comma is quoted; a branch without a value leaves its cell empty.
+    const Solver quadratic(QStringLiteral("x^2 = c"), QStringLiteral("c = amount: mol/(kg,l)"));
+    const Csv csv = readCsv(sweepCsv(quadratic, valuesOf({}), QStringLiteral("c"),
+                                     QStringLiteral("-1"), QStringLiteral("1"), 3, false));
+    QCOMPARE(csv.rows[0], (QStringList{QStringLiteral("-1"), QString(), QString()}));
+    QCOMPARE(csv.rows[1], (QStringList{QStringLiteral("0"), QStringLiteral("0"), QString()}));
+    QCOMPARE(csv.rows[2].size(), 3);
+    QCOMPARE(csv.rows[2][0], QStringLiteral("1"));
+}
+
+// x² + 2x + c = 0 has two roots for c < 1 that meet at c = 1 and none beyond.
+void TestSweep::foldEndsBothBranches()
+{
+    const Solver solver(QStringLiteral("x^2 + 2 x + c = 0"), QString());
+    const SweepResult r =
+        sweep(solver, readSweepRequest(solver, valuesOf({}), QStringLiteral("c"),
+                                       QStringLiteral("-3"), QStringLiteral("3"), 61, false));
+    QCOMPARE(r.columnCount(), 2);
+    for (int i = 0; i < r.pointCount(); ++i) {
+        const double c = r.xs[static_cast<std::size_t>(i)];
+        const int expected = c < 1 - 1e-9 ? 2 : (c > 1 + 1e-9 ? 0 : 1);
+        const int found = int(r.hasValue(0, i)) + int(r.hasValue(1, i));
+        QVERIFY2(found == expected, qPrintable(QString::number(c)));
+        if (expected == 2 && i > 0) {
+            // Each column keeps its own branch: the lower root stays the lower one.
+            QVERIFY(r.value(0, i) < r.value(1, i));
+            QVERIFY(r.joined[0][static_cast<std::size_t>(i)]);
+            QVERIFY(r.joined[1][static_cast<std::size_t>(i)]);
+        }
+    }
+}
+
+// y = 1/x across zero: the curve breaks at the pole and never joins its two halves.
+void TestSweep::poleBreaksTheCurve()
+{
+    const Solver solver(QStringLiteral("y = 1/x"), QString());
+    const SweepResult r =
+        sweep(solver, readSweepRequest(solver, valuesOf({}), QStringLiteral("x"),
+                                       QStringLiteral("-1"), QStringLiteral("1"), 100, false));
+    for (int i = 1; i < r.pointCount(); ++i)
+        for (int c = 0; c < r.columnCount(); ++c)
+            if (r.joined[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)])
+                QVERIFY(r.value(c, i) * r.value(c, i - 1) > 0);
+    for (int i = 0; i < r.pointCount(); ++i) {
+        int found = 0;
+        for (int c = 0; c < r.columnCount(); ++c)
+            found += int(r.hasValue(c, i));
+        QCOMPARE(found, 1);
+    }
+}
+
+// A window that computes a piece at a time gets the same points as one sweep at once.
+void TestSweep::slicedSweepIsTheWholeSweep()
+{
+    const Solver solver(QStringLiteral("x^2 + 2 x + c = 0"), QString());
+    const SweepRequest request =
+        readSweepRequest(solver, valuesOf({}), QStringLiteral("c"), QStringLiteral("-3"),
+                         QStringLiteral("3"), 200, false);
+    Sweeper sweeper(solver, request);
+    int slices = 0;
+    while (!sweeper.advance(std::chrono::steady_clock::now()))
+        ++slices;
+    QVERIFY(slices > 5);
+    QCOMPARE(sweepCsv(sweeper.result()), sweepCsv(sweep(solver, request)));
+}
+
+void TestSweep::refusedSweeps_data()
+{
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("across");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("not a variable") << "y = 2 x" << QStringList{} << "z"
+                                    << "0"
+                                    << "1" << 10 << false << "the equation has no variable z";
+    QTest::newRow("too few points")
+        << "y = 2 x" << QStringList{} << "x"
+        << "0"
+        << "1" << 1 << false << "a sweep takes 2 to 100000 points, not 1";
+    QTest::newRow("log across zero")
+        << "y = 2 x" << QStringList{} << "x"
+        << "-1"
+        << "1" << 10 << true
+        << "a logarithmic sweep of x needs both ends of one sign, neither of them zero";
+    QTest::newRow("everything given")
+        << "y = 2 x" << QStringList{"y=1"} << "x"
+        << "0"
+        << "1" << 10 << false << "every value is given: leave empty the one to plot";
+    QTest::newRow("two missing") << "y = a x" << QStringList{} << "x"
+                                 << "0"
+                                 << "1" << 10 << false
+                                 << "more than one value is missing (y, a): give all but one";
+    QTest::newRow("an end missing") << "y = 2 x" << QStringList{} << "x"
+                                    << "0"
+                                    << " " << 10 << false << "give both ends of the range of x";
+    QTest::newRow("no solution anywhere") << "y = sqrt(x)" << QStringList{} << "y"
+                                          << "-2"
+                                          << "-1" << 10 << false << "there is no real solution";
+}
+
+void TestSweep::refusedSweeps()
+{
+    QFETCH(QString, equation);
+    QFETCH(QStringList, values);
+    QFETCH(QString, across);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, count);
+    QFETCH(bool, logarithmic);
+    QFETCH(QString, message);
+
+    const Solver solver(equation, QString());
+    try {
+        sweepCsv(solver, valuesOf(values), across, from, to, count, logarithmic);
+        QFAIL("the sweep was not refused");
+    } catch (const SolveError &e) {
+        QCOMPARE(e.message(), message);
+    }
+}
+
+void TestSweep::ticks_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("shownUnit");
+    QTest::addColumn<QStringList>("labels");
+
+    QTest::newRow("kilopascals") << 0.0 << 200000.0 << false << "Pa"
+                                 << "kPa" << QStringList{"0", "50", "100", "150", "200"};
+    QTest::newRow("milliseconds") << 0.001 << 0.02 << false << "s"
+                                  << "ms" << QStringList{"5", "10", "15", "20"};
+    QTest::newRow("twos") << 0.0 << 12.0 << false << "m"
+                          << "m" << QStringList{"0", "2", "4", "6", "8", "10", "12"};
+    QTest::newRow("signs") << -1.0 << 1.0 << false << ""
+                           << "" << QStringList{"−1", "−0.5", "0", "0.5", "1"};
+    QTest::newRow("no prefix for m/s")
+        << 0.0 << 3e8 << false << "m/s"
+        << "10⁶ m/s" << QStringList{"0", "50", "100", "150", "200", "250", "300"};
+    QTest::newRow("decades") << 1.0 << 1e6 << true << "Hz"
+                             << "Hz" << QStringList{"1", "10", "100", "1k", "10k", "100k", "1M"};
+    QTest::newRow("decades of a plain number")
+        << 1e-6 << 1.0 << true << ""
+        << "" << QStringList{"10⁻⁶", "10⁻⁵", "10⁻⁴", "0.001", "0.01", "0.1", "1"};
+    QTest::newRow("few decades: 2 and 5 between")
+        << 1.0 << 100.0 << true << ""
+        << "" << QStringList{"1", "2", "5", "10", "20", "50", "100"};
+}
+
+void TestSweep::ticks()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(bool, logarithmic);
+    QFETCH(QString, unit);
+    QFETCH(QString, shownUnit);
+    QFETCH(QStringList, labels);
+
+    const AxisTicks t = axisTicks(low, high, logarithmic, unit);
+    QCOMPARE(t.unitText, shownUnit);
+    QCOMPARE(t.labels, labels);
+    QCOMPARE(t.at.size(), static_cast<std::size_t>(labels.size()));
+}
+
+void TestSweep::logAxisWanted()
+{
+    QVERIFY(wantsLogAxis(1, 1001));
+    QVERIFY(wantsLogAxis(2e6, 1));
+    QVERIFY(!wantsLogAxis(1, 1000));
+    QVERIFY(!wantsLogAxis(-1, 1e6));
+    QVERIFY(!wantsLogAxis(0, 1e6));
+}
+
+QTEST_GUILESS_MAIN(TestSweep)
+#include "test_sweep.moc"
