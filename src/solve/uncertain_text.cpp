@@ -120,14 +120,17 @@ std::optional<TypedUncertainty> readConcise(const QString &text)
     const QString unit = m.captured(5).trimmed();
     const qsizetype point = number.indexOf(u'.');
     const int decimals = point < 0 ? 0 : static_cast<int>(number.size() - point - 1);
-    const double scale = std::pow(10.0, exponent.isEmpty() ? 0 : exponent.mid(1).toInt());
-    double u = digits.toDouble();
-    if (!digits.contains(u'.'))
-        u *= std::pow(10.0, -decimals);
+    // The digits moved to the number's last places as written, so that nothing is rounded.
+    QString u = digits;
+    if (!digits.contains(u'.') && decimals > 0) {
+        u = u.rightJustified(decimals + 1, u'0');
+        u.insert(u.size() - decimals, u'.');
+    }
+    u += exponent;
     TypedUncertainty typed;
     const auto withUnit = [&](const QString &t) { return unit.isEmpty() ? t : t + u' ' + unit; };
     typed.valueText = withUnit(m.captured(1) + number + exponent);
-    typed.uncertaintyText = withUnit(shortest(u * scale));
+    typed.uncertaintyText = withUnit(u);
     return typed;
 }
 
@@ -373,53 +376,58 @@ struct Named
     const char *macro;
 };
 
+struct NamedUnit
+{
+    const char *symbol;
+    const char *macro;
+    bool prefixed; // takes an SI prefix ("kPa"); "ft" is no femtotonne, "yd" no yoctoday
+};
+
 // The units siunitx names, by the symbols the program writes.
-constexpr Named SiunitxUnits[] = {
-    {"m", "metre"},
-    {"g", "gram"},
-    {"s", "second"},
-    {"A", "ampere"},
-    {"K", "kelvin"},
-    {"mol", "mole"},
-    {"cd", "candela"},
-    {"Hz", "hertz"},
-    {"N", "newton"},
-    {"Pa", "pascal"},
-    {"J", "joule"},
-    {"W", "watt"},
-    {"C", "coulomb"},
-    {"V", "volt"},
-    {"F", "farad"},
-    {"ohm", "ohm"},
-    {"\u03A9", "ohm"},
-    {"S", "siemens"},
-    {"Wb", "weber"},
-    {"T", "tesla"},
-    {"H", "henry"},
-    {"degC", "degreeCelsius"},
-    {"\u00B0C", "degreeCelsius"},
-    {"lm", "lumen"},
-    {"lx", "lux"},
-    {"Bq", "becquerel"},
-    {"Gy", "gray"},
-    {"Sv", "sievert"},
-    {"kat", "katal"},
-    {"rad", "radian"},
-    {"sr", "steradian"},
-    {"L", "litre"},
-    {"l", "litre"},
-    {"eV", "electronvolt"},
-    {"min", "minute"},
-    {"h", "hour"},
-    {"d", "day"},
-    {"%", "percent"},
-    {"\u00B0", "degree"},
-    {"deg", "degree"},
-    {"t", "tonne"},
-    {"Da", "dalton"},
-    {"bar", "bar"},
-    {"B", "bel"},
-    {"Np", "neper"},
+constexpr NamedUnit SiunitxUnits[] = {
+    {"m", "metre", true},
+    {"g", "gram", true},
+    {"s", "second", true},
+    {"A", "ampere", true},
+    {"K", "kelvin", true},
+    {"mol", "mole", true},
+    {"cd", "candela", true},
+    {"Hz", "hertz", true},
+    {"N", "newton", true},
+    {"Pa", "pascal", true},
+    {"J", "joule", true},
+    {"W", "watt", true},
+    {"C", "coulomb", true},
+    {"V", "volt", true},
+    {"F", "farad", true},
+    {"ohm", "ohm", true},
+    {"\u03A9", "ohm", true},
+    {"S", "siemens", true},
+    {"Wb", "weber", true},
+    {"T", "tesla", true},
+    {"H", "henry", true},
+    {"lm", "lumen", true},
+    {"lx", "lux", true},
+    {"Bq", "becquerel", true},
+    {"Gy", "gray", true},
+    {"Sv", "sievert", true},
+    {"kat", "katal", true},
+    {"L", "litre", true},
+    {"l", "litre", true},
+    {"eV", "electronvolt", true},
+    {"bar", "bar", true},
+    {"rad", "radian", false},
+    {"sr", "steradian", false},
+    {"degC", "degreeCelsius", false},
+    {"\u00B0C", "degreeCelsius", false},
+    {"min", "minute", false},
+    {"h", "hour", false},
+    {"d", "day", false},
+    {"%", "percent", false},
+    {"\u00B0", "degree", false},
+    {"deg", "degree", false},
+    {"t", "tonne", false},
+    {"Da", "dalton", false},
 };
 
 constexpr Named SiunitxPrefixes[] = {
@@ -432,14 +440,14 @@ constexpr Named SiunitxPrefixes[] = {
 
 std::optional<QString> unitMacro(const QString &symbol)
 {
-    for (const Named &u : SiunitxUnits)
+    for (const NamedUnit &u : SiunitxUnits)
         if (symbol == QString::fromUtf8(u.symbol))
             return QStringLiteral("\\") + QLatin1String(u.macro);
     for (const Named &p : SiunitxPrefixes) {
         const QString prefix = QString::fromUtf8(p.symbol);
         if (symbol.size() > prefix.size() && symbol.startsWith(prefix))
-            for (const Named &u : SiunitxUnits)
-                if (symbol.mid(prefix.size()) == QString::fromUtf8(u.symbol))
+            for (const NamedUnit &u : SiunitxUnits)
+                if (u.prefixed && symbol.mid(prefix.size()) == QString::fromUtf8(u.symbol))
                     return QStringLiteral("\\") + QLatin1String(p.macro) + QStringLiteral("\\") +
                            QLatin1String(u.macro);
     }
