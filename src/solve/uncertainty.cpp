@@ -384,7 +384,12 @@ void extremes(const Model &model, const Inputs &inputs, const Sensitivities &s, 
 {
     out.low = out.high = y;
     std::vector<std::size_t> uncertain;
-    for (const unsigned long mask : corners(inputs, s, uncertain)) {
+    const std::vector<unsigned long> masks = corners(inputs, s, uncertain);
+    // The limits hold for all the corners together.
+    SearchLimits perCorner = limits;
+    perCorner.maxEvaluations /= static_cast<long>(masks.size());
+    perCorner.maxTime /= static_cast<long>(masks.size());
+    for (const unsigned long mask : masks) {
         std::vector<double> values = inputs.values;
         for (std::size_t k = 0; k < uncertain.size(); ++k) {
             const std::size_t i = uncertain[k];
@@ -400,7 +405,7 @@ void extremes(const Model &model, const Inputs &inputs, const Sensitivities &s, 
                     values[model.unknown()] = x;
                     return model.value(values, branch);
                 },
-                limits);
+                perCorner);
             found = search.find().roots;
         }
         for (const double r : found)
@@ -434,6 +439,12 @@ UncertainSolution propagate(const Solver &solver, const Solution &solution,
         sorted.push_back(q.si);
     std::sort(sorted.begin(), sorted.end());
     const double infinity = std::numeric_limits<double>::infinity();
+    // The limits hold for all the solutions together.
+    SearchLimits perValue = limits;
+    if (!solution.values.isEmpty()) {
+        perValue.maxEvaluations /= solution.values.size();
+        perValue.maxTime /= solution.values.size();
+    }
     for (const Quantity &q : solution.values) {
         UncertainValue v;
         v.value = q;
@@ -452,7 +463,7 @@ UncertainSolution propagate(const Solver &solver, const Solution &solution,
                 const auto at = std::lower_bound(sorted.cbegin(), sorted.cend(), q.si);
                 const double below = at == sorted.cbegin() ? -infinity : (*(at - 1) + q.si) / 2;
                 const double above = at + 1 == sorted.cend() ? infinity : (*(at + 1) + q.si) / 2;
-                extremes(model, inputs, s, q.si, branch, below, above, limits, v);
+                extremes(model, inputs, s, q.si, branch, below, above, perValue, v);
             }
         }
         result.values.append(v);
