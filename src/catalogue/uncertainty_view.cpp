@@ -67,14 +67,11 @@ void UncertaintyView::carry(const solve::Solver &solver, const solve::Solution &
 {
     if (m_error)
         throw solve::SolveError(*m_error);
-    try {
-        m_carried = solve::propagate(solver, solution, m_typed.inputs(solver, solution));
-    } catch (const solve::SolveError &) {
-        m_carried.reset();
-        if (m_typed.any())
-            throw;
-        return; // only constants' own: the solve stands without them
-    }
+    // Values without an uncertainty typed are solved as exact, constants too: theirs join in
+    // once the user works with measured values.
+    if (!m_typed.any())
+        return;
+    m_carried = solve::propagate(solver, solution, m_typed.inputs(solver, solution));
     if (!m_carried->anyUncertain)
         m_carried.reset();
 }

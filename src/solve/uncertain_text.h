@@ -41,6 +41,8 @@ public:
     // The value alone, to send on (constants and arithmetic are worked out afterwards).
     QString take(const QString &variable, const QString &typed);
     void clear() { m_typed.clear(); }
+    // Whether any box had an uncertainty typed. The Solve window carries uncertainties only
+    // then: a solve of exact values stays exact, constants included.
     bool any() const;
 
     // Every known value of the solve with its uncertainty, in the solve's terms. Throws

@@ -27,6 +27,9 @@ const std::vector<Row> kCatalogue = {
      "temperature: K",
      "gases"},
     {"Square", "y^2 = x", "", "a double root"},
+    {"Gravitation", "F = G m1 m2 / r^2",
+     "F = force: N\nG = gravitational constant\nm1 = mass: kg\nm2 = mass: kg\nr = distance: m",
+     "gravity"},
 };
 
 } // namespace
@@ -127,6 +130,28 @@ private slots:
         QCOMPARE(list->item(0)->text(), QStringLiteral("p = 99.7736 kPa"));
         QVERIFY(child<QLabel>(s, "contributions")->isHidden());
         QVERIFY(!menuActions(list).join(u' ').contains(QStringLiteral("Copy as")));
+    }
+
+    // A constant's own uncertainty joins a solve with measured values, and stays out of one
+    // with exact values.
+    void aConstantBringsItsOwnBesideMeasuredValues()
+    {
+        SolveWindow *s = openFor(3);
+        QCOMPARE(s->valueBox("G")->text(), QStringLiteral("G"));
+        type(s, "m1", QStringLiteral("1000 kg"));
+        type(s, "m2", QStringLiteral("1000 kg"));
+        type(s, "r", QStringLiteral("1 m"));
+        s->solveNow();
+        auto *list = child<QListWidget>(s, "solutions");
+        QCOMPARE(list->item(0)->text(), QStringLiteral("F = 66.743 µN"));
+        type(s, "r", QStringLiteral("1.000 ± 0.001 m"));
+        s->solveNow();
+        QCOMPARE(list->item(0)->text(), QStringLiteral("F = 66.74 ± 0.13 µN"));
+        // r adds nearly all; G's 22 ppm a little.
+        const QStringList lines =
+            child<QLabel>(s, "contributions")->accessibleDescription().split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines.at(2).startsWith(QStringLiteral("G: 0.013 %")), qPrintable(lines.at(2)));
     }
 
     void aDoubleRootGivesTheRange()
