@@ -96,7 +96,8 @@ Dual runDual(const Program &program, std::span<const double> values, std::size_t
     std::array<Dual, Program::MaxDepth> stack;
     std::size_t top = 0;
     for (const Step &s : program.steps()) {
-        const bool minus = ((branch >> s.index) & 1U) != 0;
+        // Only the ± steps read their bit of the branch.
+        const auto minus = [&] { return ((branch >> s.index) & 1U) != 0; };
         switch (s.op) {
         case Op::Number:
             stack[top++] = {s.value, 0};
@@ -110,7 +111,7 @@ Dual runDual(const Program &program, std::span<const double> values, std::size_t
             stack[top - 1] = {-stack[top - 1].v, -stack[top - 1].d};
             continue;
         case Op::SignPlusMinus:
-            if (minus)
+            if (minus())
                 stack[top - 1] = {-stack[top - 1].v, -stack[top - 1].d};
             continue;
         case Op::PowerConstant:
@@ -126,7 +127,7 @@ Dual runDual(const Program &program, std::span<const double> values, std::size_t
             break;
         }
         const Dual b = stack[--top];
-        stack[top - 1] = binaryDual(s.op, stack[top - 1], b, minus);
+        stack[top - 1] = binaryDual(s.op, stack[top - 1], b, s.op == Op::PlusMinus && minus());
     }
     return top == 1 ? stack[0] : Dual{std::nan(""), std::nan("")};
 }
@@ -357,23 +358,31 @@ QString curvatureProblem(const Model &model, const Inputs &inputs, const Sensiti
     return QString();
 }
 
-std::vector<unsigned long> corners(const Inputs &inputs, const Sensitivities &s,
-                                   std::vector<std::size_t> &uncertain)
+// The corners of the inputs' ranges to solve at: +1 puts an input at x + u, −1 at x − u, 0
+// leaves an exact one as it is.
+std::vector<std::vector<int>> corners(const Inputs &inputs, const Sensitivities &s)
 {
+    std::vector<std::size_t> uncertain;
     for (std::size_t i = 0; i < inputs.values.size(); ++i)
         if (inputs.uncertainties[i] > 0)
             uncertain.push_back(i);
-    std::vector<unsigned long> masks;
+    std::vector<std::vector<int>> signs;
     if (uncertain.size() <= MaxCornerInputs) {
-        for (unsigned long mask = 0; mask < (1UL << uncertain.size()); ++mask)
-            masks.push_back(mask);
-        return masks;
+        for (unsigned mask = 0; mask < (1U << uncertain.size()); ++mask) {
+            std::vector<int> corner(inputs.values.size(), 0);
+            for (std::size_t k = 0; k < uncertain.size(); ++k)
+                corner[uncertain[k]] = ((mask >> k) & 1U) != 0 ? 1 : -1;
+            signs.push_back(std::move(corner));
+        }
+        return signs;
     }
-    unsigned long up = 0; // a set bit puts its input at x + u
-    for (std::size_t k = 0; k < uncertain.size(); ++k)
-        if (!(s.perInput[uncertain[k]] < 0))
-            up |= 1UL << k;
-    return {up, ~up & ((1UL << uncertain.size()) - 1)};
+    std::vector<int> up(inputs.values.size(), 0);
+    for (const std::size_t i : uncertain)
+        up[i] = s.perInput[i] < 0 ? -1 : 1;
+    std::vector<int> down = up;
+    for (int &sign : down)
+        sign = -sign;
+    return {up, down};
 }
 
 // The interval from solving at the extremes of the inputs: the solutions that stay nearer this
@@ -383,19 +392,15 @@ void extremes(const Model &model, const Inputs &inputs, const Sensitivities &s, 
               UncertainValue &out)
 {
     out.low = out.high = y;
-    std::vector<std::size_t> uncertain;
-    const std::vector<unsigned long> masks = corners(inputs, s, uncertain);
+    const std::vector<std::vector<int>> masks = corners(inputs, s);
     // The limits hold for all the corners together.
     SearchLimits perCorner = limits;
     perCorner.maxEvaluations /= static_cast<long>(masks.size());
     perCorner.maxTime /= static_cast<long>(masks.size());
-    for (const unsigned long mask : masks) {
+    for (const std::vector<int> &corner : masks) {
         std::vector<double> values = inputs.values;
-        for (std::size_t k = 0; k < uncertain.size(); ++k) {
-            const std::size_t i = uncertain[k];
-            values[i] +=
-                ((mask >> k) & 1UL) != 0 ? inputs.uncertainties[i] : -inputs.uncertainties[i];
-        }
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] += corner[i] * inputs.uncertainties[i];
         std::vector<double> found;
         if (!model.solved()) {
             found.push_back(model.value(values, branch));

@@ -380,6 +380,20 @@ private slots:
         QVERIFY(close(byRoot.value(-1), 0.005, 1e-9));
         QVERIFY(close(byRoot.value(0), 0.01, 1e-9));
         QVERIFY(close(byRoot.value(1), 0.005, 1e-9));
+
+        // A root from each branch of a "±": dx/db = −x/(2ax + b).
+        const Solver quadratic(QStringLiteral("x = (-b ± sqrt(b^2 - 4*a*c))/(2*a)"), QString());
+        const UncertainSolution q =
+            solveTyped(quadratic, {QStringLiteral("a = 1"), QStringLiteral("b = -3 ± 0.02"),
+                                   QStringLiteral("c = 2")});
+        QCOMPARE(q.values.size(), 2);
+        byRoot.clear();
+        for (const UncertainValue &v : q.values) {
+            QVERIFY2(v.firstOrder, qPrintable(v.reason));
+            byRoot.insert(std::round(v.value.si), v.uncertainty);
+        }
+        QVERIFY(close(byRoot.value(2), 0.04, 1e-9));
+        QVERIFY(close(byRoot.value(1), 0.02, 1e-9));
     }
 
     // Where first order cannot be trusted: the interval from solving at the inputs' extremes.
