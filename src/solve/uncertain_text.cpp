@@ -92,9 +92,9 @@ TypedUncertainty splitAtSign(const QString &value, const QString &uncertainty, c
     if (!(read.number >= 0))
         throw SolveError(QStringLiteral("the uncertainty in '%1' is negative: give its size")
                              .arg(whole.trimmed()));
-    const QString valueUnit = unitAfterNumber(typed.valueText);
     if (read.unitText.isEmpty()) {
-        typed.uncertaintyText = valueUnit.isEmpty() ? u : u + u' ' + valueUnit;
+        // After a bracket, its unit; alone, the value's, once the value is worked out.
+        typed.uncertaintyText = withUnit(u);
     } else {
         typed.uncertaintyText = withUnit(u);
         // "2.00 ± 0.02 mol": the unit after the uncertainty is the value's too.
@@ -244,9 +244,14 @@ UncertainInput readInput(const VariableRow &row, const TypedUncertainty &typed, 
     UncertainInput input;
     input.value = readRowValue(row, worked, units, checked);
     const double size = std::abs(input.value.si - zeroOf(row, worked, units, checked));
-    if (!typed.uncertaintyText.isEmpty())
-        input.uncertainty = std::abs(readRowValue(row, typed.uncertaintyText, units, checked).si -
-                                     zeroOf(row, typed.uncertaintyText, units, checked));
+    if (!typed.uncertaintyText.isEmpty()) {
+        // A bare uncertainty is in the value's unit: "2.00 mol ± 0.02", "3 × 10^8 m/s ± 1e6".
+        QString text = typed.uncertaintyText;
+        if (const QString unit = unitAfterNumber(worked); isBareNumber(text) && !unit.isEmpty())
+            text += u' ' + unit;
+        input.uncertainty = std::abs(readRowValue(row, text, units, checked).si -
+                                     zeroOf(row, text, units, checked));
+    }
     if (typed.relative > 0)
         input.uncertainty = typed.relative * size;
     if (!typed.given() && worked != typed.valueText)

@@ -16,9 +16,11 @@ struct Solution;
 // "2.00 +/- 0.02 mol", "2.00(2) mol", "300 K ± 1%", "(9.81 ± 0.01) m/s^2", "300 K ± 500 mK".
 struct TypedUncertainty
 {
-    QString valueText;       // the value alone, as the value reader takes it: "2.00 mol", "G"
-    QString uncertaintyText; // an absolute uncertainty as a value with its unit: "0.02 mol"
-    double relative = 0;     // a fraction of the value: 0.01 for "± 1%", a constant's own
+    QString valueText; // the value alone, as the value reader takes it: "2.00 mol", "G"
+    // An absolute uncertainty as a value with its unit ("0.02 mol"); a bare number ("2.00 mol ±
+    // 0.02") is in the unit of the value once that is worked out.
+    QString uncertaintyText;
+    double relative = 0; // a fraction of the value: 0.01 for "± 1%", a constant's own
     bool given() const { return !uncertaintyText.isEmpty() || relative > 0; }
 };
 

@@ -115,7 +115,7 @@ private slots:
                                            << "500 mK" << 0.0;
         QTest::newRow("the value's unit") << "2.00 mol ± 0.02"
                                           << "2.00 mol"
-                                          << "0.02 mol" << 0.0;
+                                          << "0.02" << 0.0;
         QTest::newRow("negative, bare") << "−1.5 ± 0.1"
                                         << "−1.5"
                                         << "0.1" << 0.0;
@@ -184,6 +184,8 @@ private slots:
         QTest::newRow("twice the electron mass")
             << "m = 2 m_e" << 2 * 9.1093837139e-31 << 2 * 0.0000000028e-31;
         QTest::newRow("a constant with one typed") << "G = G ± 1e-14" << 6.6743e-11 << 1e-14;
+        QTest::newRow("bare, in the value's unit") << "m = 2 kg ± 0.01" << 2.0 << 0.01;
+        QTest::newRow("bare, in the worked value's unit") << "m = 2 × 10^3 g ± 10" << 2.0 << 0.01;
     }
     void uncertaintiesAreReadInTheSolvesTerms()
     {
