@@ -124,6 +124,11 @@ void UncertaintyView::showContributions(int index)
     showFitted(m_contributions, text);
     m_contributions->setAccessibleDescription(about);
     m_contributions->show();
+    // The same beside the solution itself, where the keyboard and a screen reader are.
+    if (QListWidgetItem *item = m_solutions->item(index)) {
+        item->setData(Qt::AccessibleDescriptionRole, about);
+        item->setToolTip(about);
+    }
 }
 
 void UncertaintyView::addCopyActions(QMenu &menu, int index)

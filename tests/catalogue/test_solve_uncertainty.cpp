@@ -107,6 +107,8 @@ private slots:
         const QStringList lines = contributions->accessibleDescription().split(u'\n');
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.last(), QStringLiteral("T: 1.4 % (± 0.17 kPa)"));
+        QCOMPARE(list->item(0)->data(Qt::AccessibleDescriptionRole).toString(),
+                 contributions->accessibleDescription());
         // The three copy forms.
         const QStringList actions = menuActions(list, QStringLiteral("Copy as LaTeX"));
         QVERIFY(actions.contains(QStringLiteral("Copy \u201c99.8 ± 1.4 kPa\u201d")));
