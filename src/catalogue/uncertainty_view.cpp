@@ -21,8 +21,21 @@ using namespace shell;
 
 namespace {
 
-// Under the solutions, beside the History caption.
-constexpr TwipsRect kContributions{1800, 6420, 5415, 255};
+// Under the solutions, beside the History caption and as wide as the history below it.
+constexpr TwipsRect kContributions{1800, 6735, 5415, 255};
+
+void placeBesideHistory(QLabel *label, const QWidget *window)
+{
+    const auto *caption = window->findChild<QLabel *>(QStringLiteral("Label8"));
+    const auto *history = window->findChild<QWidget *>(QStringLiteral("history"));
+    if (!caption || !history) {
+        place(label, kContributions);
+        return;
+    }
+    const int left = caption->geometry().right() + 1 + caption->height() / 2;
+    label->setGeometry(left, caption->y(), history->geometry().right() + 1 - left,
+                       caption->height());
+}
 
 } // namespace
 
@@ -31,6 +44,7 @@ UncertaintyView::UncertaintyView(QWidget *window, QListWidget *solutions)
       m_contributions(designLabel(window, QStringLiteral("contributions"), QString(),
                                   kContributions, dialogFont()))
 {
+    placeBesideHistory(m_contributions, window);
     m_contributions->setWordWrap(false);
     m_contributions->setTextFormat(Qt::PlainText);
     m_contributions->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -48,10 +48,20 @@ Dual callDual(Function f, Dual x)
         return {v, x.d / (1 + x.v * x.v)};
     case Function::Abs:
         return {v, x.v < 0 ? -x.d : x.v > 0 ? x.d : 0};
-    default:
-        break;
+    case Function::Sinh:
+        return {v, x.d * std::cosh(x.v)};
+    case Function::Cosh:
+        return {v, x.d * std::sinh(x.v)};
+    case Function::Tanh:
+        return {v, x.d * (1 - v * v)};
+    case Function::Asinh:
+        return {v, x.d / std::sqrt(x.v * x.v + 1)};
+    case Function::Acosh:
+        return {v, x.d / std::sqrt(x.v * x.v - 1)};
+    case Function::Atanh:
+        return {v, x.d / (1 - x.v * x.v)};
     }
-    // A function without a derivative here: the first-order result is then not given.
+    // Every function has its derivative above (a new one is a warning in the switch).
     return {v, std::numeric_limits<double>::quiet_NaN()};
 }
 

@@ -109,6 +109,13 @@ private slots:
         QCOMPARE(lines.last(), QStringLiteral("T: 1.4 % (± 0.17 kPa)"));
         QCOMPARE(list->item(0)->data(Qt::AccessibleDescriptionRole).toString(),
                  contributions->accessibleDescription());
+        // Under the solutions, clear of every other control.
+        QVERIFY(contributions->y() >= list->geometry().bottom());
+        for (QWidget *other : s->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (other != contributions && other->isVisible() &&
+                other->objectName() != QStringLiteral("Shape1"))
+                QVERIFY2(!other->geometry().intersects(contributions->geometry()),
+                         qPrintable(other->objectName()));
         // The three copy forms.
         const QStringList actions = menuActions(list, QStringLiteral("Copy as LaTeX"));
         QVERIFY(actions.contains(QStringLiteral("Copy \u201c99.8 ± 1.4 kPa\u201d")));

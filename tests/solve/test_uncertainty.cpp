@@ -267,6 +267,13 @@ private slots:
         QTest::newRow("a function")
             << "y = sin(x)"
             << "" << QStringList{"x = 0.5 ± 0.01"} << std::sin(0.5) << 0.008775825618903728;
+        QTest::newRow("a hyperbolic function")
+            << "y = tanh(x)"
+            << "" << QStringList{"x = 0.5 ± 0.01"} << std::tanh(0.5)
+            << 0.01 * (1 - std::tanh(0.5) * std::tanh(0.5));
+        QTest::newRow("an inverse hyperbolic function solved for its argument")
+            << "y = acosh(x)"
+            << "" << QStringList{"y = 1.3169578969248166 ± 0.001"} << 2.0 << 0.001 * std::sqrt(3.0);
         QTest::newRow("an uncertain exponent")
             << "y = a^b"
             << "" << QStringList{"a = 2 ± 0.01", "b = 3 ± 0.02"} << 8.0 << 0.16340011369734708;
