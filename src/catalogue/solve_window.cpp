@@ -1,6 +1,7 @@
 #include "catalogue/solve_window.h"
 
 #include "catalogue/solve_settings.h"
+#include "catalogue/uncertainty_view.h"
 #include "shell/accessibility.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
@@ -104,6 +105,7 @@ SolveWindow::SolveWindow()
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(QStringLiteral("Solve"));
     buildDesign();
+    m_uncertainty = new UncertaintyView(this, m_solutions);
     centreOnScreen(this);
 }
 
@@ -340,7 +342,9 @@ solve::SolveRequest SolveWindow::currentRequest() const
     for (const Row &row : m_rows)
         if (!row.value->isHidden()) {
             const QString variable = row.value->property("variable").toString();
-            request.values.insert(variable, workedText(variable, row.value->text()));
+            // "2.00 ± 0.02 mol": the value goes to the solver, its uncertainty is kept apart.
+            request.values.insert(
+                variable, workedText(variable, m_uncertainty->take(variable, row.value->text())));
         }
     request.target = target();
     // From, to and Guess are values of the one to find.
@@ -360,14 +364,17 @@ void SolveWindow::solveNow()
         return showEquation(m_name, m_equation, m_variables);
     if (!checkWhatIsGiven())
         return;
-    const solve::SolveRequest request = currentRequest();
     m_given.clear();
+    m_uncertainty->clear(); // the request takes each box's uncertainty anew
+    const solve::SolveRequest request = currentRequest();
     for (const Row &row : m_rows)
         if (!row.value->isHidden())
             m_given.insert(row.value->property("variable").toString(), row.value->text());
     try {
         m_solution = std::make_unique<solve::Solution>(m_solver->solve(request));
+        m_uncertainty->carry(*m_solver, *m_solution);
     } catch (const solve::SolveError &e) {
+        m_solution.reset();
         showMessage(e.message());
         addToHistory();
         return;
@@ -430,7 +437,8 @@ void SolveWindow::showSolution()
     solve::Unit firstShown;
     for (int i = 0; i < m_solution->values.size(); ++i) {
         solve::Unit shown;
-        const QString value = shownText(i, &shown);
+        const QString value =
+            m_uncertainty->shown(i, shownText(i, &shown), shown, m_digits->value());
         if (i == 0)
             firstShown = shown;
         lines << (m_solution->variable.isEmpty()
@@ -568,6 +576,7 @@ void SolveWindow::showSolutionMenu(const QPoint &where)
         ->setShortcut(QKeySequence::Copy);
     menu.addAction(QStringLiteral("Copy the number"), this, [this] { copySolution(Copy::Number); });
     menu.addAction(QStringLiteral("Copy all solutions"), this, [this] { copySolution(Copy::All); });
+    m_uncertainty->addCopyActions(menu, m_solutions->currentRow());
     menu.exec(m_solutions->viewport()->mapToGlobal(where));
 }
 

@@ -33,6 +33,8 @@ struct TwipsRect;
 
 namespace catalogue {
 
+class UncertaintyView;
+
 // The Solve window: computes with an equation for whichever one of its variables is unknown,
 // with units. One row per variable (its name, meaning and unit from the entry's definitions, a
 // value box, a mark to solve for it); the empty or marked one is solved, every real solution is
@@ -159,6 +161,7 @@ private:
     QHash<QString, QHash<QString, QString>> m_typed;
     QPointer<QWidget> m_opener;
     QList<QWidget *> m_tabOrder;
+    UncertaintyView *m_uncertainty = nullptr; // measured values: uncertainty_view.cpp
 };
 
 } // namespace catalogue

@@ -10,15 +10,17 @@ namespace solve {
 
 // A physical constant as a value box may name it: its symbol ("k_B"), its name ("Boltzmann
 // constant"), other names people write ("gas constant"), its value in the unit given (CODATA
-// 2022; the constants that fix the SI since 2019, and those made from them alone, exact).
+// 2022, with its standard uncertainty; the constants that fix the SI since 2019, and those made
+// from them alone, exact).
 struct Constant
 {
     QString symbol;
     QString name;
     QStringList otherNames; // other names and spellings, lower case
     double value = 0;
-    QString unitText;   // as the unit reader reads it; "" for a plain number
-    bool exact = false; // fixed by the SI or made from fixed ones alone
+    QString unitText;       // as the unit reader reads it; "" for a plain number
+    bool exact = false;     // fixed by the SI or made from fixed ones alone
+    double uncertainty = 0; // CODATA's standard uncertainty, in the same unit; none when exact
 };
 
 // Every constant the program knows, in one table.
