@@ -76,7 +76,7 @@ void BM_ProjectileAngleAndTime(benchmark::State &state)
     SetRequest request;
     request.values = {{QStringLiteral("v"), QStringLiteral("20 m/s")},
                       {QStringLiteral("g"), QStringLiteral("9.81 m/s^2")},
-                      {QStringLiteral("R"), QStringLiteral("37.876 m")}};
+                      {QStringLiteral("R"), QStringLiteral("38.0036 m")}};
     request.hints.insert(QStringLiteral("theta"),
                          {QStringLiteral("0"), number(std::numbers::pi / 2), QString()});
     for (auto _ : state)
