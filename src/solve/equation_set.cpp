@@ -23,6 +23,14 @@ QString entryName(const EntryText &entry, int index)
                                            : QStringLiteral("'%1'").arg(entry.title.trimmed());
 }
 
+// The same where it starts a sentence.
+QString entryNameAtStart(const EntryText &entry, int index)
+{
+    QString name = entryName(entry, index);
+    name[0] = name[0].toUpper();
+    return name;
+}
+
 // "a time (s)", "a quantity in furlongs".
 QString kindOf(const VariableRow &row)
 {
@@ -50,7 +58,10 @@ EquationSet::EquationSet(const QList<EntryText> &entries, const Units &units)
         if (!m_equations.back().hasEquals())
             throw SolveError(
                 QStringLiteral("%1 has no \"=\": only equations can be solved together.")
-                    .arg(entryName(entries[i], i)));
+                    .arg(entryNameAtStart(entries[i], i)));
+        if (m_equations.back().variables().isEmpty())
+            throw SolveError(QStringLiteral("%1 has no variable to solve for.")
+                                 .arg(entryNameAtStart(entries[i], i)));
         addRows(i, definitions);
     }
     checkDefinitions();

@@ -31,6 +31,14 @@ QString entryName(const EntryText &entry, int index)
                                            : QStringLiteral("'%1'").arg(entry.title.trimmed());
 }
 
+// The same where it starts a sentence.
+QString entryNameAtStart(const EntryText &entry, int index)
+{
+    QString name = entryName(entry, index);
+    name[0] = name[0].toUpper();
+    return name;
+}
+
 QString countOf(qsizetype n, const char *one, const char *many)
 {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
@@ -188,7 +196,8 @@ void SetSolver::checkGiven(const std::vector<double> &si, const QList<int> &done
             throw SolveError(
                 QStringLiteral("%1 does not hold for the values given: they contradict "
                                "each other. Leave one of %2 empty.")
-                    .arg(entryName(m_set.entries()[e], e), names.join(QStringLiteral(", "))));
+                    .arg(entryNameAtStart(m_set.entries()[e], e),
+                         names.join(QStringLiteral(", "))));
         }
     }
 }
@@ -246,7 +255,11 @@ SetSolution SetSolver::solve(const SetRequest &request, const SystemLimits &limi
         try {
             checkSetDimensions(m_set, dims);
         } catch (const UnitMismatch &e) {
-            throw SolveError(sentence(e.message()));
+            // "In 'Power', P is a length (m) but the equation makes it a power."
+            QString message = sentence(e.message());
+            if (message.startsWith(QStringLiteral("in ")))
+                message[0] = u'I';
+            throw SolveError(message);
         }
     }
     QList<int> used, done;

@@ -285,7 +285,9 @@ void TestSets::unitsCheckedAcrossTheSet()
     // A given value whose kind does not fit the equation.
     request.values = {{QStringLiteral("P"), QStringLiteral("6 m")},
                       {QStringLiteral("R"), QStringLiteral("6 ohm")}};
-    QVERIFY(!solveMessage(ohm, request).isEmpty());
+    QCOMPARE(
+        solveMessage(ohm, request),
+        QStringLiteral("In 'Power', P is a length in m but the equation makes it power in W."));
 }
 
 void TestSets::librarySetsEveryChoice()
