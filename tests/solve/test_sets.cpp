@@ -18,6 +18,9 @@ using namespace solve;
 namespace {
 
 constexpr double RelativeTolerance = 1e-9;
+// The same starts as the window's, without its time limit: what is found does not depend on how
+// busy the machine is (or on a sanitizer's pace).
+const SystemLimits Unhurried{SystemLimits().maxStarts, std::chrono::seconds(60)};
 
 const EntryText FlightTime{QStringLiteral("Projectile flight time"),
                            QStringLiteral("t = 2 v sin(θ)/g"),
@@ -115,7 +118,7 @@ void TestSets::projectileEveryPair()
     for (auto it = truth.cbegin(); it != truth.cend(); ++it)
         if (it.key() != first && it.key() != second)
             request.values.insert(it.key(), number(it.value()) + units.value(it.key()));
-    const SetSolution s = solveSet({FlightTime, Range}, request);
+    const SetSolution s = solveSet({FlightTime, Range}, request, Unhurried);
     QVERIFY2(found(s, truth), qPrintable(listed(s)));
     QVERIFY(s.unitsChecked);
     for (const QList<Quantity> &values : s.solutions)
@@ -132,7 +135,7 @@ void TestSets::projectileTwoAngles()
                       {QStringLiteral("R"), number(p.R) + QStringLiteral(" m")}};
     request.hints.insert(QStringLiteral("θ"),
                          {QStringLiteral("0"), number(std::numbers::pi / 2), QString()});
-    const SetSolution s = solveSet({FlightTime, Range}, request);
+    const SetSolution s = solveSet({FlightTime, Range}, request, Unhurried);
     QCOMPARE(s.unknowns, QStringList({QStringLiteral("t"), QStringLiteral("θ")}));
     QCOMPARE(s.solutions.size(), 2);
     QVERIFY(!s.moreSolutions);
@@ -156,7 +159,7 @@ void TestSets::anglesWithoutRangeSayThereAreMore()
     request.values = {{QStringLiteral("v"), QStringLiteral("20 m/s")},
                       {QStringLiteral("g"), QStringLiteral("9.81 m/s^2")},
                       {QStringLiteral("R"), number(p.R) + QStringLiteral(" m")}};
-    const SetSolution s = solveSet({FlightTime, Range}, request);
+    const SetSolution s = solveSet({FlightTime, Range}, request, Unhurried);
     QVERIFY(s.moreSolutions);
     QVERIFY2(found(s, {{QStringLiteral("θ"), p.theta}, {QStringLiteral("t"), p.t}}),
              qPrintable(listed(s)));
@@ -317,7 +320,7 @@ void TestSets::librarySetsEveryChoice()
                                           number(truth.value(row.name)) + u' ' + row.unitText);
             }
             try {
-                const SetSolution s = solver.solve(request);
+                const SetSolution s = solver.solve(request, Unhurried);
                 QVERIFY2(found(s, truth), qPrintable(set.name + QStringLiteral(": ") + listed(s)));
                 ++solved;
             } catch (const SolveError &e) {
