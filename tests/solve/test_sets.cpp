@@ -6,7 +6,10 @@
 #include "solve/equation_sets.h"
 #include "solve/set_solver.h"
 #include "solve/solve_error.h"
+#include "storage/equation_record.h"
+#include "storage/fixed_text.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <bit>
@@ -84,6 +87,7 @@ private slots:
     void messages_data();
     void messages();
     void unitsCheckedAcrossTheSet();
+    void librarySetsFitTheCatalogue();
     void librarySetsEveryChoice();
 };
 
@@ -291,6 +295,34 @@ void TestSets::unitsCheckedAcrossTheSet()
     QCOMPARE(
         solveMessage(ohm, request),
         QStringLiteral("In 'Power', P is a length in m but the equation makes it power in W."));
+}
+
+// Each equation of a set can be added to the catalogue as it stands: every field fits as stored.
+void TestSets::librarySetsFitTheCatalogue()
+{
+    const auto stored = [](const QString &text) {
+        return text.normalized(QString::NormalizationForm_C).size();
+    };
+    QSet<QString> names;
+    for (const EquationSetEntry &set : EquationSets::shared().sets()) {
+        QVERIFY2(!names.contains(set.name), qPrintable(set.name));
+        names << set.name;
+        QVERIFY(set.equations.size() >= 2 && set.equations.size() <= 4);
+        for (const LibraryEntry &e : set.equations) {
+            QCOMPARE(
+                storage::unstorableCharacters(e.name + e.equation + e.variables + e.description),
+                QString());
+            QVERIFY2(stored(e.name) <= qsizetype(storage::NameWidth), qPrintable(e.name));
+            QVERIFY2(stored(e.equation) <= qsizetype(storage::EquationWidth), qPrintable(e.name));
+            QVERIFY2(stored(e.variables) <= qsizetype(storage::VariablesWidth), qPrintable(e.name));
+            QVERIFY2(stored(e.description) <= qsizetype(storage::DescriptionWidth),
+                     qPrintable(e.name));
+            const auto record = storage::EquationRecord::fromTexts(
+                e.name, e.equation, storage::fromStoredLineBreaks(e.variables), e.description);
+            QCOMPARE(record.shownEquation(), e.equation);
+            QCOMPARE(record.shownVariables(), storage::fromStoredLineBreaks(e.variables));
+        }
+    }
 }
 
 void TestSets::librarySetsEveryChoice()
