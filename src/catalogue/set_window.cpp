@@ -45,7 +45,7 @@ QLineEdit *smallBox(QWidget *parent, const QString &objectName, const QString &a
 
 } // namespace
 
-SetWindow::SetWindow() : QWidget(nullptr, Qt::Window)
+SetWindow::SetWindow(QWidget *parent) : QWidget(parent, parent ? Qt::Tool : Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("SetWindow"));
@@ -60,10 +60,15 @@ SetWindow *SetWindow::current() { return g_open.data(); }
 
 SetWindow *SetWindow::openWith(const QWidget *from, const QList<solve::EntryText> &entries)
 {
-    if (!g_open)
-        g_open = new SetWindow;
-    if (from)
-        g_open->m_opener = from->window();
+    QWidget *opener = from ? from->window() : nullptr;
+    if (g_open && g_open->m_opener != opener) {
+        g_open->close();
+        g_open.clear();
+    }
+    if (!g_open) {
+        g_open = new SetWindow(opener);
+        g_open->m_opener = opener;
+    }
     g_open->showEntries(entries);
     g_open->show();
     g_open->raise();

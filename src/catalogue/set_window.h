@@ -31,7 +31,8 @@ class SetWindow : public QWidget
 {
     Q_OBJECT
 public:
-    SetWindow();
+    // With a parent, a tool window of it: kept above it, and closed with it.
+    explicit SetWindow(QWidget *parent = nullptr);
     ~SetWindow() override;
 
     // Opens the window (or brings the open one forward) on a set of equations.

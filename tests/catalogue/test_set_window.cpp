@@ -115,6 +115,20 @@ private slots:
         QTRY_VERIFY(!SetWindow::current());
     }
 
+    // Opened from a window, it is a tool window of that window, and goes with it.
+    void belongsToItsOpener()
+    {
+        auto opener = std::make_unique<QWidget>();
+        opener->show();
+        SetWindow *w = SetWindow::openWith(opener.get(),
+                                           solve::EquationSets::shared().sets().front().entries());
+        QCOMPARE(w->parentWidget(), opener.get());
+        QVERIFY(w->isWindow());
+        QCOMPARE(w->windowType(), Qt::Tool);
+        opener.reset();
+        QVERIFY(!SetWindow::current());
+    }
+
 private:
     std::unique_ptr<testsupport::Sandbox> m_sandbox;
 };
