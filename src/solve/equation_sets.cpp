@@ -36,7 +36,7 @@ LibraryEntry readEquation(const QJsonValue &value, const EquationSetEntry &set, 
     entry.equation = text(object, "equation", where);
     entry.description = object.value(QLatin1StringView("description")).toString(set.description);
     QStringList lines;
-    for (const QJsonValue &line : object.value(QLatin1StringView("variables")).toArray())
+    for (const auto &line : object.value(QLatin1StringView("variables")).toArray())
         lines << line.toString();
     entry.variables = lines.join(QStringLiteral("\r\n"));
     return entry;

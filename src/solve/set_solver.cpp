@@ -297,6 +297,48 @@ struct Layout
     }
 };
 
+// The used equations with the given values in place; `choices` counts the readings of their
+// "±" signs.
+Layout layoutOf(const EquationSet &set, const std::vector<double> &si, const QStringList &unknowns,
+                const QList<int> &used, int &choices)
+{
+    Layout layout;
+    layout.places.resize(static_cast<std::size_t>(unknowns.size()));
+    for (qsizetype k = 0; k < used.size(); ++k) {
+        const Equation &eq = set.equations()[static_cast<std::size_t>(used[k])];
+        layout.equations.push_back(&eq);
+        std::vector<double> values;
+        const std::vector<int> &rows = set.rowsOf(used[k]);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            values.push_back(si[static_cast<std::size_t>(rows[i])]);
+            const qsizetype u = unknowns.indexOf(set.rows()[rows[i]].row.name);
+            if (u >= 0)
+                layout.places[static_cast<std::size_t>(u)].emplace_back(k, i);
+        }
+        layout.values.push_back(std::move(values));
+        choices *= static_cast<int>(eq.branchCount());
+        if (choices > MaxBranchChoices)
+            throw SolveError(
+                QStringLiteral("The equations hold too many ± signs to solve together."));
+    }
+    layout.branch.assign(layout.equations.size(), 0);
+    return layout;
+}
+
+[[noreturn]] void failWithoutSolutions(bool stopped, const std::vector<UnknownBox> &boxes)
+{
+    const bool ranged = std::any_of(boxes.begin(), boxes.end(), [](const UnknownBox &b) {
+        return std::isfinite(b.low) || std::isfinite(b.high);
+    });
+    if (stopped)
+        throw SolveError(QStringLiteral("The search stopped at its limit without a solution: "
+                                        "give a range or a guess for each unknown."));
+    throw SolveError(ranged ? QStringLiteral("No solution fits every equation in the ranges "
+                                             "given.")
+                            : QStringLiteral("No solution fits every equation: they "
+                                             "contradict each other for the values given."));
+}
+
 bool sameSolution(const std::vector<double> &a, const std::vector<double> &b)
 {
     for (std::size_t p = 0; p < a.size(); ++p)
@@ -337,27 +379,8 @@ SetSolution SetSolver::solveSystem(const std::vector<double> &si, const QStringL
                                    const QList<int> &used, const std::vector<UnknownBox> &boxes,
                                    const SystemLimits &limits) const
 {
-    Layout layout;
-    layout.places.resize(static_cast<std::size_t>(unknowns.size()));
     int choices = 1;
-    for (qsizetype k = 0; k < used.size(); ++k) {
-        const Equation &eq = m_set.equations()[static_cast<std::size_t>(used[k])];
-        layout.equations.push_back(&eq);
-        std::vector<double> values;
-        const std::vector<int> &rows = m_set.rowsOf(used[k]);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            values.push_back(si[static_cast<std::size_t>(rows[i])]);
-            const qsizetype u = unknowns.indexOf(m_set.rows()[rows[i]].row.name);
-            if (u >= 0)
-                layout.places[static_cast<std::size_t>(u)].emplace_back(k, i);
-        }
-        layout.values.push_back(std::move(values));
-        choices *= static_cast<int>(eq.branchCount());
-        if (choices > MaxBranchChoices)
-            throw SolveError(
-                QStringLiteral("The equations hold too many ± signs to solve together."));
-    }
-    layout.branch.assign(layout.equations.size(), 0);
+    Layout layout = layoutOf(m_set, si, unknowns, used, choices);
     const SystemFunction function = [&](std::span<const double> x, SideValues &sides) {
         layout.put(x);
         sides.left.resize(layout.equations.size());
@@ -403,18 +426,8 @@ SetSolution SetSolver::solveSystem(const std::vector<double> &si, const QStringL
                              [&](const auto &s) { return sameSolution(s, x); }))
                 found.push_back(x);
     }
-    if (found.empty()) {
-        const bool ranged = std::any_of(boxes.begin(), boxes.end(), [](const UnknownBox &b) {
-            return std::isfinite(b.low) || std::isfinite(b.high);
-        });
-        if (solution.searchStopped)
-            throw SolveError(QStringLiteral("The search stopped at its limit without a solution: "
-                                            "give a range or a guess for each unknown."));
-        throw SolveError(ranged ? QStringLiteral("No solution fits every equation in the ranges "
-                                                 "given.")
-                                : QStringLiteral("No solution fits every equation: they "
-                                                 "contradict each other for the values given."));
-    }
+    if (found.empty())
+        failWithoutSolutions(solution.searchStopped, boxes);
     order(found, boxes);
     if (static_cast<qsizetype>(found.size()) > MaxListed) {
         found.resize(MaxListed);
