@@ -84,6 +84,7 @@ private slots:
     void projectileTwoAngles();
     void anglesWithoutRangeSayThereAreMore();
     void rowsMergeAcrossEntries();
+    void signsGuessesAndMarks();
     void messages_data();
     void messages();
     void unitsCheckedAcrossTheSet();
@@ -189,6 +190,39 @@ void TestSets::rowsMergeAcrossEntries()
         {{QStringLiteral("a"), QStringLiteral("F = m a"), QString()},
          {QStringLiteral("b"), QStringLiteral("W = m g"), QStringLiteral("m = mass: kg")}});
     QCOMPARE(open.rows()[open.rowIndex(QStringLiteral("m"))].row.unitText, QStringLiteral("kg"));
+}
+
+// Each reading of a "±" is solved; a guess puts the nearest solution first; a marked row with a
+// value is solved for, its value only a guess, and a note says so.
+void TestSets::signsGuessesAndMarks()
+{
+    const QList<EntryText> entries{{QStringLiteral("a"), QStringLiteral("x = ±sqrt(y)"), QString()},
+                                   {QStringLiteral("b"), QStringLiteral("y = 4 z"), QString()}};
+    SetRequest request;
+    request.values = {{QStringLiteral("z"), QStringLiteral("1")}};
+    SetSolution s = solveSet(entries, request, Unhurried);
+    QCOMPARE(s.unknowns, QStringList({QStringLiteral("x"), QStringLiteral("y")}));
+    QCOMPARE(s.lines(),
+             QStringList({QStringLiteral("x = 2, y = 4"), QStringLiteral("x = \u22122, y = 4")}));
+    request.hints.insert(QStringLiteral("x"), {QString(), QString(), QStringLiteral("-1.5")});
+    s = solveSet(entries, request, Unhurried);
+    QCOMPARE(s.lines().first(), QStringLiteral("x = \u22122, y = 4"));
+    // A range leaves one.
+    request.hints.insert(QStringLiteral("x"),
+                         {QStringLiteral("0"), QStringLiteral("10"), QString()});
+    s = solveSet(entries, request, Unhurried);
+    QCOMPARE(s.lines(), QStringList{QStringLiteral("x = 2, y = 4")});
+    request.hints.insert(QStringLiteral("x"),
+                         {QStringLiteral("5"), QStringLiteral("10"), QString()});
+    QCOMPARE(solveMessage(entries, request),
+             QStringLiteral("No solution fits every equation in the ranges given."));
+    request.hints.clear();
+    request.values.insert(QStringLiteral("x"), QStringLiteral("-3"));
+    request.targets = {QStringLiteral("x")};
+    s = solveSet(entries, request, Unhurried);
+    QCOMPARE(s.lines().first(), QStringLiteral("x = \u22122, y = 4"));
+    QCOMPARE(s.notes,
+             QStringList{QStringLiteral("The value in x's box was used only as a first guess.")});
 }
 
 void TestSets::messages_data()
