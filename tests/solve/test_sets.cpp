@@ -65,7 +65,7 @@ QString listed(const SetSolution &s) { return s.lines(17).join(QStringLiteral(" 
 QString solveMessage(const QList<EntryText> &entries, const SetRequest &request)
 {
     try {
-        solveSet(entries, request);
+        solveSet(entries, request, Unhurried);
     } catch (const SolveError &e) {
         return e.message();
     }
