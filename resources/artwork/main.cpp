@@ -103,6 +103,7 @@ int main(int argc, char *argv[])
         {shell::Artwork::AnnotatedMainWindowFile, artwork::annotatedMainWindow},
         {shell::Artwork::EditorFile, artwork::editorWithSample},
         {shell::Artwork::CloseButtonFile, artwork::closeButton},
+        {shell::Artwork::SolveAndLibraryFile, artwork::solveAndLibrary},
     };
     for (const auto &drawing : drawings)
         for (double scale : shell::Artwork::PictureScales)
@@ -110,7 +111,7 @@ int main(int argc, char *argv[])
                        out.filePath(pictures + shell::Artwork::pictureFile(drawing.file, scale)));
     ok &= save(artwork::mainWindowShot(1),
                out.filePath(QStringLiteral("screenshots/main-window.png")));
-    ok &= save(artwork::solveWindowShot(),
+    ok &= save(artwork::solveWindowShot(1),
                out.filePath(QStringLiteral("screenshots/solve-window.png")));
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include "catalogue/editor.h"
+#include "catalogue/library_window.h"
 #include "catalogue/main_window.h"
 #include "catalogue/solve_window.h"
 #include "shell/chrome.h"
@@ -77,7 +78,7 @@ QImage mainWindowShot(qreal scale)
     return drawnAt(window, scale);
 }
 
-QImage solveWindowShot()
+QImage solveWindowShot(qreal scale)
 {
     catalogue::SolveWindow window;
     window.showEquation(QStringLiteral("Kinetic energy"), QStringLiteral("E = 0.5 m v^2"),
@@ -85,7 +86,36 @@ QImage solveWindowShot()
     window.valueBox(QStringLiteral("E"))->setText(QStringLiteral("9 J"));
     window.valueBox(QStringLiteral("m"))->setText(QStringLiteral("2 kg"));
     window.solveNow();
-    return drawnAt(window, 1);
+    return drawnAt(window, scale);
+}
+
+QImage solveAndLibrary(qreal scale)
+{
+    const QSize pictureSize(250, 183);
+    catalogue::LibraryWindow library;
+    library.load();
+    library.findChild<QLineEdit *>(QStringLiteral("libSearch"))
+        ->setText(QStringLiteral("kinetic energy"));
+    const QImage list = drawnAt(library, scale);
+    const QImage solve = solveWindowShot(scale);
+
+    QImage picture = canvas(pictureSize, scale);
+    picture.fill(Palette::White);
+    QPainter p(&picture);
+    // The Library at the top left, the Solve window over its lower right corner.
+    const QSize listSize = list.deviceIndependentSize().toSize();
+    const int listWidth = 200;
+    const QSize listShown(listWidth, listSize.height() * listWidth / listSize.width());
+    p.drawImage(QPoint(0, 0), shrink(list, listShown, scale));
+    const QSize solveSize = solve.deviceIndependentSize().toSize();
+    const int solveHeight = 110;
+    const QSize solveShown(solveSize.width() * solveHeight / solveSize.height(), solveHeight);
+    const QPoint corner(pictureSize.width() - solveShown.width(),
+                        pictureSize.height() - solveShown.height());
+    p.drawImage(corner, shrink(solve, solveShown, scale));
+    p.setPen(QPen(Palette::DarkTeal, 1));
+    p.drawRect(QRect(corner, solveShown).adjusted(0, 0, -1, -1));
+    return picture;
 }
 
 QImage annotatedMainWindow(qreal scale)

@@ -13,6 +13,7 @@ QImage mainWindowShot(qreal scale);      // the main window at its own size, a s
 QImage annotatedMainWindow(qreal scale); // 400 x 214: the main window small, its parts named
 QImage editorWithSample(qreal scale);    // 250 x 183: the editor filled with the sample entry
 QImage closeButton(qreal scale);         // 59 x 22: a small grey push button reading Close
-QImage solveWindowShot();                // the Solve window at its own size, a sample entry solved
+QImage solveWindowShot(qreal scale = 1); // the Solve window at its own size, a sample solved
+QImage solveAndLibrary(qreal scale);     // 250 x 183: the Library searched, Solve beside it
 
 } // namespace artwork

@@ -55,6 +55,34 @@ bool sameTexts(const EquationRecord &a, const EquationRecord &b)
            a.shownVariables() == b.shownVariables() && a.shownDescription() == b.shownDescription();
 }
 
+int firstFreeSlot(const Catalogue &records)
+{
+    for (int n = 1; n <= SlotCount; ++n)
+        if (!holdsText(records[static_cast<std::size_t>(n)]))
+            return n;
+    return 0;
+}
+
+bool isFull(const Catalogue &records) { return firstFreeSlot(records) == 0; }
+
+bool newIsRefused(const Catalogue &records)
+{
+    return isFull(records) || !records[static_cast<std::size_t>(SlotCount)].shownName().isEmpty();
+}
+
+QString fullMessage() { return QStringLiteral("Database is full. Delete a record to add new."); }
+
+int slotWithSameEntry(const Catalogue &records, const EquationRecord &record)
+{
+    for (int n = 1; n <= SlotCount; ++n) {
+        const EquationRecord &r = records[static_cast<std::size_t>(n)];
+        if (holdsText(r) && r.shownName() == record.shownName() &&
+            r.shownEquation() == record.shownEquation())
+            return n;
+    }
+    return 0;
+}
+
 int addEntry(const EquationRecord &record, Catalogue &onDisk)
 {
     const QString path = storage::DataFilePath();
@@ -62,10 +90,7 @@ int addEntry(const EquationRecord &record, Catalogue &onDisk)
     RecordFile file;
     file.open(path, storage::EquationRecordLength);
     onDisk = readAll(file);
-    int slot = 0;
-    for (int n = 1; n <= SlotCount && slot == 0; ++n)
-        if (!holdsText(onDisk[static_cast<std::size_t>(n)]))
-            slot = n;
+    const int slot = firstFreeSlot(onDisk);
     if (slot != 0)
         file.writeRecord(slot, record);
     file.close();

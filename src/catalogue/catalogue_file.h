@@ -26,9 +26,22 @@ bool holdsText(const storage::EquationRecord &record);
 // Whether two records show the same four texts.
 bool sameTexts(const storage::EquationRecord &a, const storage::EquationRecord &b);
 
-// Adds the entry at the lowest slot whose record on disk holds no text, and returns that slot,
-// or 0 when every slot holds text (nothing is written). `onDisk` receives the catalogue as the
-// file held it before the add.
+// The catalogue's one fullness rule: a slot is free when its record holds no text at all. The
+// lowest free slot, or 0 when there is none.
+int firstFreeSlot(const Catalogue &records);
+bool isFull(const Catalogue &records);
+// New looks at title 15 alone: while it has text, New says the catalogue is full, even with a
+// free slot lower down (a crafted or older file); an add through the editor still goes to the
+// first free slot.
+bool newIsRefused(const Catalogue &records);
+// What every window says when an entry cannot be added for want of a free slot.
+QString fullMessage();
+
+// The slot whose record has the same name and equation as `record` (as stored), or 0.
+int slotWithSameEntry(const Catalogue &records, const storage::EquationRecord &record);
+
+// Adds the entry at the first free slot and returns that slot, or 0 when the catalogue is full
+// (nothing is written). `onDisk` receives the catalogue as the file held it before the add.
 int addEntry(const storage::EquationRecord &record, Catalogue &onDisk);
 
 // Writes the entry over record n, provided the record on disk still shows the texts of

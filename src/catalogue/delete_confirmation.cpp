@@ -1,7 +1,7 @@
 #include "catalogue/delete_confirmation.h"
 
+#include "catalogue/catalogue_events.h"
 #include "catalogue/deletion.h"
-#include "catalogue/editor.h"
 #include "shell/accessibility.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
@@ -77,10 +77,13 @@ void Form3::answer(bool deleteRecord)
                 showMessage(kChangedMeanwhile);
         }
         openWindow(QString::fromLatin1(WindowName::Main));
-        // An open editor follows the entry it edits to its new slot.
-        if (auto *editor = findWindow<Form2>(QString::fromLatin1(WindowName::Editor));
-            editor && deleted)
-            editor->recordDeleted(static_cast<int>(m_compaction.selected));
+        const int slot = static_cast<int>(m_compaction.selected);
+        // An open editor follows the entry it edits to its new slot; after a Cancel the entry
+        // the user nearly deleted is still the one selected.
+        if (deleted)
+            emit CatalogueNews::instance().recordDeleted(slot);
+        else
+            emit CatalogueNews::instance().deletionCancelled(slot);
         close();
     });
 }

@@ -2,16 +2,19 @@
 
 #include "base/error.h"
 #include "catalogue/catalogue_file.h"
-#include "catalogue/main_window.h"
 #include "shell/accessibility.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/message_box.h"
 #include "shell/window_names.h"
+#include "solve/definitions.h"
+#include "solve/equation.h"
+#include "solve/solve_error.h"
 #include "storage/number_text.h"
 #include "storage/special_folder.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -29,7 +32,6 @@ namespace {
 constexpr int kVariablesLimit = static_cast<int>(storage::VariablesWidth);
 
 const QString kNameNeeded = QStringLiteral("Name your equation before you continue.");
-const QString kFull = QStringLiteral("Database is full. Delete a record to add new.");
 const QString kNotSaved = QStringLiteral("The entry was not saved.\n\nError %1: %2");
 const QString kEditedEntryGone =
     QStringLiteral("The entry you are editing was deleted or changed since you began. Add it as a "
@@ -37,6 +39,13 @@ const QString kEditedEntryGone =
 const QString kCannotStore =
     QStringLiteral("The catalogue cannot hold these characters: %1\nThey would be saved as \"?\".");
 const QString kNote = QStringLiteral("Saved as \"?\": %1");
+const QString kRoom = QStringLiteral("%1 of %2 left");
+constexpr qsizetype kNamedWhole = 60; // a left-out text longer than this is named by its start
+const QString kTypedPastLimit = QStringLiteral("The %1 holds at most %2 characters.");
+const QString kCutToLimit = QStringLiteral("The %1 holds at most %2 characters. Left out: %3");
+const QString kUnreadable = QStringLiteral("Solve %1. Continue again to save it as typed.");
+const QString kSameEntry = QStringLiteral("\"%1\" with this equation is already in the catalogue "
+                                          "(title %2). Add it again?");
 
 // The characters one by one, so that a combining or narrow one can be told apart.
 QString spacedOut(const QString &characters)
@@ -70,17 +79,27 @@ constexpr CaptionDesign kCaptions[] = {
     {"Label7", "Examples", {5520, 3000, 1215, 255}, 8.25, Italic},
 };
 
-// The one-line boxes: name, equation, description.
+// The one-line boxes: name, equation, description, each holding no more than its field.
 struct BoxDesign
 {
     const char *name;
     TwipsRect place;
     const char *accessibleName; // the caption beside it
+    const char *field;          // what its notes call it
+    std::size_t width;
 };
-constexpr BoxDesign kName{"Text1", {2640, 720, 2175, 375}, "Name your equation"};
-constexpr BoxDesign kEquation{"Text2", {2640, 1320, 4575, 375}, "Enter equation"};
-constexpr BoxDesign kDescription{"Text6", {2640, 1800, 3615, 375}, "Describe your equation"};
+constexpr BoxDesign kName{
+    "Text1", {2640, 720, 2175, 375}, "Name your equation", "name", storage::NameWidth};
+constexpr BoxDesign kEquation{
+    "Text2", {2640, 1320, 4575, 375}, "Enter equation", "equation", storage::EquationWidth};
+constexpr BoxDesign kDescription{"Text6",
+                                 {2640, 1800, 3615, 375},
+                                 "Describe your equation",
+                                 "description",
+                                 storage::DescriptionWidth};
 constexpr TwipsRect kVariables{2160, 2760, 2175, 1815};
+// Under the variables' caption: how many characters the variables can still take.
+constexpr TwipsRect kRoomPlace{360, 3060, 1695, 255};
 
 // The two example boxes beside the variables.
 struct ExampleDesign
@@ -124,14 +143,12 @@ QLabel *caption(QWidget *parent, const CaptionDesign &d)
     return label;
 }
 
-QLineEdit *oneLineBox(QWidget *parent, const BoxDesign &d)
+FieldBox *oneLineBox(QWidget *parent, const BoxDesign &d)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(d.name));
+    auto *box = new FieldBox(parent, QString::fromLatin1(d.name), static_cast<int>(d.width));
     box->setAccessibleName(QString::fromLatin1(d.accessibleName));
     place(box, d.place);
     box->setFont(dialogFont()); // the design leaves the boxes' font to the small dialog font
-    acceptOneLineText(box);
     setVisibleEditBorder(box);
     return box;
 }
@@ -165,6 +182,43 @@ Form2::Form2() : Window(QString::fromLatin1(WindowName::Editor), Qt::Tool | Qt::
     setAccessibleName(QStringLiteral("Add equation"));
     buildDesign();
     centreOnScreen(this);
+    connect(&CatalogueNews::instance(), &CatalogueNews::recordDeleted, this, &Form2::recordDeleted);
+}
+
+void Form2::buildBoxes()
+{
+    m_name = oneLineBox(this, kName);
+    m_equation = oneLineBox(this, kEquation);
+    m_description = oneLineBox(this, kDescription);
+    m_variables = new LimitedTextEdit(this, QStringLiteral("Text3"), kVariablesLimit);
+    place(m_variables, kVariables);
+    m_variables->setFont(dialogFont());
+    m_variables->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_variables->setTabChangesFocus(true);
+    m_variables->setAccessibleName(QStringLiteral("Define variables"));
+    setVisibleEditBorder(m_variables);
+    m_room = caption(this, {"varRoom", "", kRoomPlace, 8.25, Italic});
+
+    m_note = caption(this, {"charNote", "", kNotePlace, 8.25});
+    setTextColour(m_note, Palette::DarkRed);
+    for (const auto &[box, design] :
+         {std::pair{m_name, &kName}, {m_equation, &kEquation}, {m_description, &kDescription}}) {
+        FieldBox *field = box;
+        connect(field, &QLineEdit::textChanged, this, [this, field] { boxChanged(field); });
+        const QString noun = QString::fromLatin1(design->field);
+        connect(field, &FieldBox::refused, this,
+                [this, field, noun](const QString &leftOut, bool typed) {
+                    boxRefused(field, noun, field->limit(), leftOut, typed);
+                });
+    }
+    connect(m_variables, &QPlainTextEdit::textChanged, this, [this] { boxChanged(m_variables); });
+    connect(m_variables, &LimitedTextEdit::refused, this,
+            [this](const QString &leftOut, bool typed) {
+                QApplication::beep();
+                boxRefused(m_variables, QStringLiteral("variables box"), kVariablesLimit, leftOut,
+                           typed);
+            });
+    updateNote();
 }
 
 void Form2::buildDesign()
@@ -177,24 +231,9 @@ void Form2::buildDesign()
     place(strip, {0, 0, 8295, 375});
     for (const CaptionDesign &d : kCaptions)
         caption(this, d);
-    m_name = oneLineBox(this, kName);
-    m_equation = oneLineBox(this, kEquation);
-    m_description = oneLineBox(this, kDescription);
-    m_variables = new LimitedTextEdit(this, QStringLiteral("Text3"), kVariablesLimit);
-    place(m_variables, kVariables);
-    m_variables->setFont(dialogFont());
-    m_variables->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_variables->setTabChangesFocus(true);
-    m_variables->setAccessibleName(QStringLiteral("Define variables"));
-    setVisibleEditBorder(m_variables);
+    buildBoxes();
     for (const ExampleDesign &d : kExamples)
         example(this, d)->setAccessibleName(QStringLiteral("Examples"));
-
-    m_note = caption(this, {"charNote", "", kNotePlace, 8.25});
-    setTextColour(m_note, Palette::DarkRed);
-    for (QLineEdit *box : {m_name, m_equation, m_description})
-        connect(box, &QLineEdit::textChanged, this, &Form2::updateCharacterNote);
-    connect(m_variables, &QPlainTextEdit::textChanged, this, &Form2::updateCharacterNote);
 
     m_retrieve = labelButton(this, kRetrieve);
     m_retrieve->setMouseTracking(true);
@@ -241,9 +280,20 @@ void Form2::buildDesign()
 
 bool Form2::inEditMode() const { return !m_cont2->isHidden(); }
 
-void Form2::enterEditMode(int slot, const EquationRecord &original, const QString &name,
-                          const QString &equation, const QString &variables,
-                          const QString &description)
+void Form2::fill(const QString &name, const QString &equation, const QString &variables,
+                 const QString &description)
+{
+    m_filling = true;
+    m_name->setText(name);
+    m_equation->setText(equation);
+    m_variables->setLimitedText(variables);
+    m_description->setText(description);
+    m_filling = false;
+    m_userText = false;
+}
+
+void Form2::editEntry(int slot, const EquationRecord &original, const QString &name,
+                      const QString &equation, const QString &variables, const QString &description)
 {
     m_editSlot = slot;
     m_original = original;
@@ -251,27 +301,68 @@ void Form2::enterEditMode(int slot, const EquationRecord &original, const QStrin
     m_cont2->show();
     setAccessibleName(QStringLiteral("Edit equation"));
     m_cont2->move(px(4560), m_cont2->y());
-    m_name->setText(name);
-    m_equation->setText(equation);
-    m_variables->setLimitedText(variables);
-    m_description->setText(description);
+    fill(name, equation, variables, description);
 }
 
-void Form2::fillForReview(const QString &name, const QString &equation, const QString &variables,
-                          const QString &description)
+void Form2::reviewEntry(const QString &name, const QString &equation, const QString &variables,
+                        const QString &description)
 {
-    m_name->setText(name);
-    m_equation->setText(equation);
-    m_variables->setLimitedText(variables);
-    m_description->setText(description);
+    fill(name, equation, variables, description);
     m_name->setFocus();
 }
 
-void Form2::setEquationText(const QString &equation) { m_equation->setText(equation); }
+// A chosen equation is the user's choice: nothing replaces it unasked.
+void Form2::setEquationText(const QString &equation)
+{
+    m_equation->setText(equation);
+    m_userText = true;
+}
 
 void Form2::addEntry() { store(true); }
 
 void Form2::writeBack() { store(false); }
+
+bool Form2::equationReadable()
+{
+    const QString equation = m_equation->text();
+    if (equation.trimmed().isEmpty() || m_unreadable.text == equation)
+        return true; // no equation to read, or the user was told and continues
+    // An edit that keeps the stored equation: the catalogue holds it as it is already.
+    const QByteArray stored(m_original.equation.data(),
+                            static_cast<qsizetype>(m_original.equation.size()));
+    if (inEditMode() && storage::storeFixedText(equation, storage::EquationWidth) == stored)
+        return true;
+    try {
+        QStringList names;
+        for (const solve::Definition &d : solve::readDefinitions(plainTextOf(m_variables)))
+            names << d.name;
+        solve::Equation::read(equation, names);
+        return true;
+    } catch (const solve::SolveError &e) {
+        m_unreadable = {m_equation, equation, kUnreadable.arg(e.message())};
+        updateNote();
+        m_equation->setFocus();
+        return false;
+    }
+}
+
+// The checks a Continue makes before it writes; false when the user is to look again.
+bool Form2::checkBeforeStoring(bool adding)
+{
+    if (m_name->text().trimmed().isEmpty()) { // an entry without a title could never be found
+        showMessage(kNameNeeded);
+        m_name->setFocus();
+        return false;
+    }
+    if (!equationReadable())
+        return false;
+    const QString lost = storage::unstorableCharacters(
+        m_name->text() + m_equation->text() + plainTextOf(m_variables) + m_description->text());
+    if (!lost.isEmpty() && !askQuestion(kCannotStore.arg(spacedOut(lost)),
+                                        QStringLiteral("Save with ?"), QStringLiteral("Go back")))
+        return false;
+    return adding || m_editSlot != 0; // with nothing selected there is no record to write back
+}
 
 void Form2::store(bool adding)
 {
@@ -283,42 +374,25 @@ void Form2::store(bool adding)
             bringForward(confirmation);
             return;
         }
-        const QString name = m_name->text();
-        const QString equation = m_equation->text();
-        const QString variables = plainTextOf(m_variables);
-        const QString description = m_description->text();
-        if (name.trimmed().isEmpty()) { // an entry without a title could never be found again
-            showMessage(kNameNeeded);
-            m_name->setFocus();
+        if (!checkBeforeStoring(adding))
             return;
-        }
-        const QString lost =
-            storage::unstorableCharacters(name + equation + variables + description);
-        if (!lost.isEmpty() &&
-            !askQuestion(kCannotStore.arg(spacedOut(lost)), QStringLiteral("Save with ?"),
-                         QStringLiteral("Go back")))
-            return;
-        if (!adding && m_editSlot == 0)
-            return; // nothing is selected: there is no record to write back
-
-        const EquationRecord record =
-            EquationRecord::fromTexts(name, equation, variables, description);
-        auto *main = findWindow<Form1>(QString::fromLatin1(WindowName::Main));
+        const EquationRecord record = EquationRecord::fromTexts(
+            m_name->text(), m_equation->text(), plainTextOf(m_variables), m_description->text());
         try {
-            if (!main) // closed by the user: the catalogue's state comes from the data file again
-                main = openWindow<Form1>(QString::fromLatin1(WindowName::Main));
-            int slot = 0;
+            // A closed main window is opened: the catalogue's state comes from the data file.
+            if (!findWindow(QString::fromLatin1(WindowName::Main)))
+                openWindow(QString::fromLatin1(WindowName::Main));
             if (!adding && !storeEdit(record)) {
                 if (!askQuestion(kEditedEntryGone, QStringLiteral("Add"),
                                  QStringLiteral("Go back")))
                     return;
                 adding = true;
             }
-            slot = adding ? storeAdd(record, main) : m_editSlot;
+            const int slot = adding ? storeAdd(record) : m_editSlot;
             if (slot == 0)
                 return;
             LastRecord = slot;
-            main->entryStored(slot, record, name, equation, variables, description);
+            emit CatalogueNews::instance().entryStored(slot, record);
         } catch (const base::Error &e) {
             // The user was promised that data saves: a save that did not happen is said so.
             showMessage(kNotSaved.arg(e.number()).arg(e.description()));
@@ -336,13 +410,19 @@ bool Form2::storeEdit(const EquationRecord &record)
     return writeEntryOver(m_editSlot, m_original, record);
 }
 
-int Form2::storeAdd(const EquationRecord &record, Form1 *main)
+int Form2::storeAdd(const EquationRecord &record)
 {
+    // The same name and equation again is most often a second click: the user says.
+    if (const int twin = slotWithSameEntry(loadCatalogue(), record);
+        twin != 0 && !askQuestion(kSameEntry.arg(record.shownName()).arg(twin),
+                                  QStringLiteral("Add again"), QStringLiteral("Go back")))
+        return 0;
     Catalogue onDisk;
     const int slot = catalogue::addEntry(record, onDisk);
-    main->showCatalogue(onDisk); // the titles as the file holds them, whoever wrote it
+    // The titles as the file holds them, whoever wrote it.
+    emit CatalogueNews::instance().catalogueRead(onDisk);
     if (slot == 0)
-        showMessage(kFull);
+        showMessage(fullMessage());
     return slot;
 }
 
@@ -354,11 +434,75 @@ void Form2::recordDeleted(int slot)
         --m_editSlot;
 }
 
-void Form2::updateCharacterNote()
+QString Form2::textOf(const QObject *box) const
+{
+    return box == m_variables ? plainTextOf(m_variables)
+                              : static_cast<const QLineEdit *>(box)->text();
+}
+
+void Form2::boxChanged(QObject *box)
+{
+    if (!m_filling)
+        m_userText = true;
+    // A cut's note stays while its box shows what the cut left.
+    if (m_cut.box) {
+        const QString now = textOf(m_cut.box);
+        if (!m_cut.known && box == m_cut.box) {
+            m_cut.text = now;
+            m_cut.known = true;
+        } else if (m_cut.known && now != m_cut.text) {
+            m_cut = {};
+        }
+    }
+    if (m_unreadable.box && m_equation->text() != m_unreadable.text)
+        m_unreadable = {};
+    updateNote();
+}
+
+void Form2::boxRefused(QObject *box, const QString &field, int limit, const QString &leftOut,
+                       bool typed)
+{
+    // A long remainder is named by its start and its length.
+    const QString named = leftOut.size() <= kNamedWhole ? QStringLiteral("\"%1\"").arg(leftOut)
+                                                        : QStringLiteral("\"%1…\" (%2 characters)")
+                                                              .arg(leftOut.left(kNamedWhole))
+                                                              .arg(storedLength(leftOut));
+    const QString note = typed ? kTypedPastLimit.arg(field).arg(limit)
+                               : kCutToLimit.arg(field).arg(limit).arg(named);
+    // The box's text after the cut is known once the change is through: with its next change,
+    // or when the event that made it ends.
+    m_cut = {box, QString(), note, false};
+    QMetaObject::invokeMethod(
+        this,
+        [this, box] {
+            if (m_cut.box == box && !m_cut.known) {
+                m_cut.text = textOf(box);
+                m_cut.known = true;
+            }
+        },
+        Qt::QueuedConnection);
+    updateNote();
+}
+
+void Form2::updateNote()
 {
     const QString lost = storage::unstorableCharacters(
         m_name->text() + m_equation->text() + plainTextOf(m_variables) + m_description->text());
-    m_note->setText(lost.isEmpty() ? QString() : kNote.arg(spacedOut(lost)));
+    QString note = m_cut.box ? m_cut.note : m_unreadable.box ? m_unreadable.note : QString();
+    if (note.isEmpty() && !lost.isEmpty())
+        note = kNote.arg(spacedOut(lost));
+    showFitted(m_note, note);
+    m_note->setAccessibleName(note);
+    // The box the note is about says it too, for a screen reader in that box.
+    for (QWidget *box :
+         std::initializer_list<QWidget *>{m_name, m_equation, m_variables, m_description})
+        box->setAccessibleDescription(
+            m_cut.box == box ? m_cut.note
+                             : (m_unreadable.box == box ? m_unreadable.note : QString()));
+    const int room = m_variables->room();
+    m_room->setText(kRoom.arg(std::max(room, 0)).arg(kVariablesLimit));
+    if (m_variables->accessibleDescription().isEmpty())
+        m_variables->setAccessibleDescription(m_room->text());
 }
 
 void Form2::escape()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/catalogue_events.h"
 #include "shell/equation_sink.h"
 #include "shell/windows.h"
 #include "storage/equation_record.h"
@@ -11,38 +12,28 @@ class QLineEdit;
 
 namespace shell {
 class ClickLabel;
+class FieldBox;
 class LimitedTextEdit;
 } // namespace shell
 
 namespace catalogue {
 
-class Form1;
-
 // Form2, the add/edit dialog. Its mode is which Continue is visible: cont1 adds the entry at the
-// next free slot, cont2 writes it back over the selected record. Both copy the four texts into
-// the main window's display, set the slot's title, store the record and close the dialog.
-class Form2 : public shell::Window, public shell::EquationSink
+// next free slot, cont2 writes it back over the selected record. Each box holds no more than its
+// field of the data file, so what the main window shows after Continue is what was stored.
+class Form2 : public shell::Window, public shell::EquationSink, public EntryEditor
 {
     Q_OBJECT
 public:
     Form2();
 
-    // Edit mode for the entry of `slot` (0: nothing is selected), whose record was `original`
-    // when the edit began, with the four boxes filled from the main window's display.
-    void enterEditMode(int slot, const storage::EquationRecord &original, const QString &name,
-                       const QString &equation, const QString &variables,
-                       const QString &description);
-    bool inEditMode() const;
-
-    // Add mode with the four boxes filled from elsewhere (an entry of the Library) for the user
-    // to review: Continue adds it as any add does.
-    void fillForReview(const QString &name, const QString &equation, const QString &variables,
-                       const QString &description);
-
-    // A confirmed deletion removed record `slot`: the entry being edited moves down with the
-    // records above it, or is gone when it was that record.
-    void recordDeleted(int slot);
-    int editedSlot() const { return m_editSlot; }
+    void editEntry(int slot, const storage::EquationRecord &original, const QString &name,
+                   const QString &equation, const QString &variables,
+                   const QString &description) override;
+    void reviewEntry(const QString &name, const QString &equation, const QString &variables,
+                     const QString &description) override;
+    bool inEditMode() const override;
+    bool holdsUserText() const override { return m_userText; }
 
     // The import windows hand a chosen equation over here.
     void setEquationText(const QString &equation) override;
@@ -56,12 +47,22 @@ protected:
 
 private:
     void buildDesign();
+    void buildBoxes();
     void addEntry();
     void writeBack();
     void store(bool adding);
+    bool checkBeforeStoring(bool adding);
+    bool equationReadable();
     bool storeEdit(const storage::EquationRecord &record);
-    int storeAdd(const storage::EquationRecord &record, class Form1 *main);
-    void updateCharacterNote();
+    int storeAdd(const storage::EquationRecord &record);
+    void recordDeleted(int slot);
+    void fill(const QString &name, const QString &equation, const QString &variables,
+              const QString &description);
+    QString textOf(const QObject *box) const;
+    void boxChanged(QObject *box);
+    void boxRefused(QObject *box, const QString &field, int limit, const QString &leftOut,
+                    bool typed);
+    void updateNote();
     void setChoicesVisible(bool visible);
     void openChoicesMenu();
     void escape();
@@ -70,15 +71,30 @@ private:
     // stand over it, nor stay when the window closes itself while opening.
     void openImport(const char *windowName, bool hideFirst);
 
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_equation = nullptr;
+    shell::FieldBox *m_name = nullptr;
+    shell::FieldBox *m_equation = nullptr;
     shell::LimitedTextEdit *m_variables = nullptr;
-    QLineEdit *m_description = nullptr;
+    shell::FieldBox *m_description = nullptr;
+    QLabel *m_room = nullptr;
     shell::ClickLabel *m_retrieve = nullptr;
     shell::ClickLabel *m_cont1 = nullptr;
     shell::ClickLabel *m_cont2 = nullptr;
     shell::ClickLabel *m_choices[3] = {};
     QLabel *m_note = nullptr;
+    // What the note line says beyond the characters the catalogue cannot hold: why the last
+    // change was cut (kept while the box it names shows what the cut left), or why Solve cannot
+    // read the equation (kept while the equation is unchanged; Continue then stores it as typed).
+    struct Note
+    {
+        const QObject *box = nullptr;
+        QString text;
+        QString note;
+        bool known = true; // whether `text` is the box's text after the change
+    };
+    Note m_cut;
+    Note m_unreadable;
+    bool m_filling = false;  // the program, not the user, is filling the boxes
+    bool m_userText = false; // the boxes hold text the user typed or chose
     // The slot being edited (0: none selected; Deleted: the entry was deleted meanwhile) and its
     // record as it was when the edit began.
     static constexpr int Deleted = -1;

@@ -1,7 +1,7 @@
 #include "catalogue/library_window.h"
 
+#include "catalogue/catalogue_events.h"
 #include "catalogue/catalogue_file.h"
-#include "catalogue/editor.h"
 #include "catalogue/solve_window.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
@@ -9,6 +9,7 @@
 #include "shell/message_box.h"
 #include "shell/window_names.h"
 #include "solve/library.h"
+#include "solve/library_search.h"
 #include "storage/fixed_text.h"
 
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 
@@ -25,10 +27,11 @@ using namespace shell;
 
 namespace {
 
-const QString kFull = QStringLiteral("Database is full. Delete a record to add new.");
 const QString kEditUnderWay =
     QStringLiteral("An equation is being edited. Continue or cancel that edit first.");
 const QString kFound = QStringLiteral("%1 of %2 equations");
+const QString kReplaceTyping =
+    QStringLiteral("The Add dialog holds an entry you have begun. Put \"%1\" in its place?");
 
 constexpr int EntryRole = Qt::UserRole;
 constexpr int NoEntry = -1;
@@ -103,6 +106,8 @@ LibraryWindow::LibraryWindow()
     buildDesign();
     centreOnScreen(this);
 }
+
+LibraryWindow::~LibraryWindow() = default;
 
 void LibraryWindow::buildDesign()
 {
@@ -189,56 +194,59 @@ void LibraryWindow::buildDesign()
 void LibraryWindow::load()
 {
     m_library = &solve::Library::shared();
-    const QList<solve::LibraryEntry> &entries = m_library->entries();
-    for (const QString &subject : m_library->subjects()) {
-        auto *heading = new QTreeWidgetItem(m_list, {subject});
-        heading->setData(0, EntryRole, NoEntry);
-        QFont bold = m_list->font();
-        bold.setBold(true);
-        heading->setFont(0, bold);
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            if (entries.at(i).subject != subject)
-                continue;
-            auto *item = new QTreeWidgetItem(heading, {entries.at(i).name});
-            item->setData(0, EntryRole, static_cast<int>(i));
-            item->setToolTip(0, plainToolTip(entries.at(i).equation));
-        }
-    }
-    m_list->expandAll();
+    m_finder = std::make_unique<solve::LibrarySearch>(*m_library);
     search(m_search->text());
+}
+
+QTreeWidgetItem *LibraryWindow::listEntry(QTreeWidgetItem *parent, qsizetype index)
+{
+    const solve::LibraryEntry &entry = m_library->entries().at(index);
+    auto *item = parent ? new QTreeWidgetItem(parent, {entry.name})
+                        : new QTreeWidgetItem(m_list, {entry.name});
+    item->setData(0, EntryRole, static_cast<int>(index));
+    item->setToolTip(0, plainToolTip(entry.equation));
+    return item;
 }
 
 void LibraryWindow::search(const QString &text)
 {
     if (!m_library)
         return;
-    int shown = 0;
-    for (int s = 0; s < m_list->topLevelItemCount(); ++s) {
-        QTreeWidgetItem *heading = m_list->topLevelItem(s);
-        int shownHere = 0;
-        for (int i = 0; i < heading->childCount(); ++i) {
-            QTreeWidgetItem *item = heading->child(i);
-            const bool found = m_library->matches(item->data(0, EntryRole).toInt(), text);
-            item->setHidden(!found);
-            shownHere += found ? 1 : 0;
+    const QList<qsizetype> found = m_finder->find(text);
+    m_list->clear();
+    if (text.trimmed().isEmpty()) {
+        // Everything, by subject.
+        QFont bold = m_list->font();
+        bold.setBold(true);
+        QHash<QString, QTreeWidgetItem *> headings;
+        for (const QString &subject : m_library->subjects()) {
+            auto *heading = new QTreeWidgetItem(m_list, {subject});
+            heading->setData(0, EntryRole, NoEntry);
+            heading->setFont(0, bold);
+            headings.insert(subject, heading);
         }
-        heading->setHidden(shownHere == 0);
-        shown += shownHere;
+        for (const qsizetype i : found)
+            listEntry(headings.value(m_library->entries().at(i).subject), i);
+        m_list->expandAll();
+    } else {
+        // What the search found, best first.
+        for (const qsizetype i : found)
+            listEntry(nullptr, i)
+                ->setToolTip(0, plainToolTip(m_library->entries().at(i).subject +
+                                             QStringLiteral(": ") +
+                                             m_library->entries().at(i).equation));
     }
-    m_found->setText(kFound.arg(shown).arg(m_library->entries().size()));
-    if (!m_list->currentItem() || m_list->currentItem()->isHidden() || !chosenEntry())
-        chooseFirstShown();
+    m_found->setText(kFound.arg(found.size()).arg(m_library->entries().size()));
+    // The best found is chosen, for Enter or Down to take the user to it.
+    chooseFirstShown();
 }
 
 void LibraryWindow::chooseFirstShown()
 {
-    for (int s = 0; s < m_list->topLevelItemCount(); ++s) {
-        QTreeWidgetItem *heading = m_list->topLevelItem(s);
-        for (int i = 0; i < heading->childCount(); ++i) {
-            if (!heading->child(i)->isHidden()) {
-                m_list->setCurrentItem(heading->child(i));
-                return;
-            }
+    for (QTreeWidgetItemIterator it(m_list); *it; ++it) {
+        if ((*it)->data(0, EntryRole).toInt() != NoEntry) {
+            m_list->setCurrentItem(*it);
+            return;
         }
     }
     m_list->setCurrentItem(nullptr);
@@ -283,11 +291,8 @@ bool LibraryWindow::eventFilter(QObject *watched, QEvent *event)
 int LibraryWindow::shownCount() const
 {
     int shown = 0;
-    for (int s = 0; s < m_list->topLevelItemCount(); ++s) {
-        const QTreeWidgetItem *heading = m_list->topLevelItem(s);
-        for (int i = 0; i < heading->childCount(); ++i)
-            shown += heading->child(i)->isHidden() ? 0 : 1;
-    }
+    for (QTreeWidgetItemIterator it(m_list); *it; ++it)
+        shown += (*it)->data(0, EntryRole).toInt() == NoEntry ? 0 : 1;
     return shown;
 }
 
@@ -319,25 +324,32 @@ void LibraryWindow::addChosen()
     if (!entry)
         return;
     silently([&] {
-        if (auto *open = findWindow<Form2>(QString::fromLatin1(WindowName::Editor));
-            open && open->inEditMode()) {
-            // The user's edit under way is never replaced by a library entry.
-            bringForward(open);
-            showMessage(kEditUnderWay);
-            return;
+        if (EntryEditor *open = entryEditor(false)) {
+            auto *window = dynamic_cast<QWidget *>(open);
+            // The user's edit under way is never replaced by a library entry, nor an entry the
+            // user has begun without being asked.
+            if (open->inEditMode()) {
+                bringForward(window);
+                showMessage(kEditUnderWay);
+                return;
+            }
+            if (open->holdsUserText() &&
+                !askQuestion(kReplaceTyping.arg(entry->name), QStringLiteral("Replace"),
+                             QStringLiteral("Keep mine"))) {
+                bringForward(window);
+                return;
+            }
         }
         // A full catalogue is refused here, as New refuses it: nothing to review that could not
         // be stored. The editor's Continue holds to the same rule when the file filled meanwhile.
-        const Catalogue onDisk = loadCatalogue();
-        if (std::all_of(onDisk.begin() + 1, onDisk.end(), holdsText)) {
-            showMessage(kFull);
+        if (isFull(loadCatalogue())) {
+            showMessage(fullMessage());
             return;
         }
-        auto *editor = openWindow<Form2>(QString::fromLatin1(WindowName::Editor));
-        if (!editor)
-            return;
-        editor->fillForReview(entry->name, entry->equation,
-                              storage::fromStoredLineBreaks(entry->variables), entry->description);
+        if (EntryEditor *editor = entryEditor(true))
+            editor->reviewEntry(entry->name, entry->equation,
+                                storage::fromStoredLineBreaks(entry->variables),
+                                entry->description);
     });
 }
 

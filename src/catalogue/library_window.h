@@ -2,6 +2,8 @@
 
 #include "shell/windows.h"
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
@@ -9,6 +11,7 @@ class QTreeWidgetItem;
 
 namespace solve {
 class Library;
+class LibrarySearch;
 struct LibraryEntry;
 } // namespace solve
 
@@ -28,6 +31,7 @@ class LibraryWindow : public shell::Window
     Q_OBJECT
 public:
     LibraryWindow();
+    ~LibraryWindow() override;
 
     void load() override;
 
@@ -50,8 +54,10 @@ private:
     void buildDesign();
     void showChosen();
     void chooseFirstShown();
+    QTreeWidgetItem *listEntry(QTreeWidgetItem *parent, qsizetype index);
 
     const solve::Library *m_library = nullptr;
+    std::unique_ptr<solve::LibrarySearch> m_finder;
     QLineEdit *m_search = nullptr;
     QLabel *m_found = nullptr;
     QTreeWidget *m_list = nullptr;

@@ -1,9 +1,9 @@
 #include "catalogue/main_window.h"
 
 #include "base/error.h"
+#include "catalogue/catalogue_events.h"
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/deletion.h"
-#include "catalogue/editor.h"
 #include "catalogue/solve_window.h"
 #include "shell/accessibility.h"
 #include "shell/artwork.h"
@@ -30,10 +30,12 @@ using storage::EquationRecord;
 
 namespace {
 
-const QString kFull = QStringLiteral("Database is full. Delete a record to add new.");
 const QString kChooseToEdit = QStringLiteral("Choose an equation to edit");
 const QString kChooseToSolve = QStringLiteral(
     "Choose an equation to solve: click its title, or open the Library (Ctrl+L) for a ready one.");
+// While the catalogue is empty: where a first entry comes from.
+const QString kHint =
+    QStringLiteral("Add an equation with New (Ctrl+N) or from the Library (Ctrl+L).");
 
 // The commands on the title strip, left to right (twips inside the strip).
 constexpr LabelButtonDesign kCommands[] = {
@@ -73,6 +75,13 @@ Form1::Form1() : Window(QString::fromLatin1(WindowName::Main), Qt::Window | Qt::
     setWindowIcon(Artwork::mainWindowIcon());
     buildDesign();
     centreOnScreen(this);
+    CatalogueNews &news = CatalogueNews::instance();
+    connect(&news, &CatalogueNews::catalogueRead, this, &Form1::showCatalogue);
+    connect(&news, &CatalogueNews::entryStored, this, &Form1::entryStored);
+    connect(&news, &CatalogueNews::deletionCancelled, this, [this](int slot) {
+        if (slot >= 1 && slot <= SlotCount)
+            clickTitle(slot);
+    });
 }
 
 void Form1::buildDesign()
@@ -268,6 +277,24 @@ void Form1::buildDisplay()
     place(m_desc, {2720, 4720, 3855, 255});
     m_desc->setFont(designFont(QStringLiteral("Arial"), 9.75));
     m_desc->setTextFormat(Qt::PlainText);
+
+    m_hint = new QLabel(kHint, this);
+    m_hint->setObjectName(QStringLiteral("hint"));
+    place(m_hint, {2600, 780, 4695, 255});
+    m_hint->setFont(designFont(QStringLiteral("Arial"), 8.25, Italic));
+    m_hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setTextColour(m_hint, Palette::DarkGrey);
+    m_hint->hide();
+}
+
+void Form1::showHint()
+{
+    bool empty = true;
+    for (int n = 1; n <= SlotCount; ++n)
+        empty = empty && titleLabel(n)->caption().isEmpty();
+    const bool shown = empty && m_bormula->text().isEmpty() && m_name.isEmpty();
+    m_hint->setVisible(shown);
+    m_sideBar->setAccessibleDescription(shown ? kHint : QString());
 }
 
 void Form1::load()
@@ -279,16 +306,12 @@ void Form1::load()
 void Form1::showCatalogue(const Catalogue &records)
 {
     m_records = records;
-    int nextFree = SlotCount + 1;
-    // The next free slot is the lowest that holds no text at all: a record without a name but
-    // with an equation is no free slot.
-    for (int n = SlotCount; n >= 1; --n) {
-        const EquationRecord &r = m_records[static_cast<std::size_t>(n)];
-        titleLabel(n)->setCaption(r.shownName());
-        if (!holdsText(r))
-            nextFree = n;
-    }
-    m_box1->setText(storage::wholeNumberText(nextFree));
+    for (int n = 1; n <= SlotCount; ++n)
+        titleLabel(n)->setCaption(m_records[static_cast<std::size_t>(n)].shownName());
+    // The catalogue's one rule: the lowest slot that holds no text at all ("16": none).
+    const int nextFree = firstFreeSlot(m_records);
+    m_box1->setText(storage::wholeNumberText(nextFree == 0 ? SlotCount + 1 : nextFree));
+    showHint();
 }
 
 int Form1::selectedSlot() const { return storage::leadingWholeNumber(m_text2->text()); }
@@ -298,14 +321,12 @@ const EquationRecord &Form1::record(int n) const
     return m_records.at(static_cast<std::size_t>(std::clamp(n, 0, SlotCount)));
 }
 
-void Form1::entryStored(int slot, const EquationRecord &record, const QString &name,
-                        const QString &equation, const QString &variables,
-                        const QString &description)
+void Form1::entryStored(int slot, const EquationRecord &record)
 {
     m_records[static_cast<std::size_t>(slot)] = record;
     showCatalogue(m_records);
-    titleLabel(slot)->setCaption(name); // whole, as given, until the record is read back
-    showEntry(name, equation, variables, description);
+    showEntry(record.shownName(), record.shownEquation(), record.shownVariables(),
+              record.shownDescription());
     m_text2->setText(storage::wholeNumberText(slot));
     markCurrentTitle();
 }
@@ -331,6 +352,7 @@ void Form1::showEntry(const QString &name, const QString &equation, const QStrin
         solver->showEquation(name, equation, variables);
     m_ident1->setPlainText(variables);
     m_desc->setText(description);
+    showHint();
 }
 
 QString Form1::shownName() const { return m_name; }
@@ -364,8 +386,8 @@ void Form1::solveShownEquation()
 void Form1::newEntry()
 {
     silently([&] {
-        if (!titleLabel(SlotCount)->caption().isEmpty()) {
-            showMessage(kFull);
+        if (newIsRefused(loadCatalogue())) {
+            showMessage(fullMessage());
             return;
         }
         openWindow(QString::fromLatin1(WindowName::Editor));
@@ -379,13 +401,13 @@ void Form1::editEntry()
         return;
     }
     orShowMessage(kChooseToEdit, [&] {
-        auto *editor = openWindow<Form2>(QString::fromLatin1(WindowName::Editor));
+        EntryEditor *editor = entryEditor(true);
         if (!editor)
             throw base::Error(base::ErrorNumber::ObjectUnloaded, QStringLiteral("Form1"),
                               QStringLiteral("The editor could not be opened"));
         const int slot = selectedSlot();
-        editor->enterEditMode(slot, record(slot), shownName(), shownEquation(), shownVariables(),
-                              shownDescription());
+        editor->editEntry(slot, record(slot), shownName(), shownEquation(), shownVariables(),
+                          shownDescription());
     });
 }
 

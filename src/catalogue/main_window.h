@@ -47,10 +47,9 @@ public:
     // have changed it since the load), and works out the next free slot again.
     void showCatalogue(const Catalogue &records);
 
-    // An entry that was just stored at `slot`: its title, the record, the display of the texts as
-    // the user gave them, and it becomes the selected entry.
-    void entryStored(int slot, const storage::EquationRecord &record, const QString &name,
-                     const QString &equation, const QString &variables, const QString &description);
+    // An entry that was just stored at `slot`: its title, the record and the display, all as
+    // stored, and it becomes the selected entry.
+    void entryStored(int slot, const storage::EquationRecord &record);
 
     // Whether this opening's load ran the first-use set-up.
     bool ranFirstUseSetUp() const { return m_ranSetUp; }
@@ -60,13 +59,13 @@ protected:
 
 private:
     void buildDesign();
-    void buildKeys();
     // The side-bar's keys: the previous or next titled slot, the first or the last.
     void stepSelection(int key);
     void markCurrentTitle();
     void buildSideBar();
     void buildCommands(QWidget *strip);
     void buildDisplay();
+    void showHint();
     void clickTitle(int n);
     void newEntry();
     void solveShownEquation();
@@ -80,6 +79,7 @@ private:
     QLineEdit *m_bormula = nullptr;
     QPlainTextEdit *m_ident1 = nullptr;
     QLabel *m_desc = nullptr;
+    QLabel *m_hint = nullptr;
     QLineEdit *m_text2 = nullptr;
     QLineEdit *m_box1 = nullptr;
     QWidget *m_sideBar = nullptr;

@@ -162,6 +162,7 @@ void SolveWindow::showEquation(const QString &name, const QString &equation,
     m_solution.reset();
     m_solutions->clear();
     m_unit->clear();
+    showFormula();
     showAnswerLine(kHowTo, false);
     m_solver.reset();
     try {
@@ -216,7 +217,7 @@ void SolveWindow::showRows()
         if (typed.contains(v.name))
             row.value->setText(typed.value(v.name));
         else
-            fillConstant(row, v.meaning, v.name);
+            fillConstant(row, v);
         const QString spoken =
             v.meaning.isEmpty() ? v.name : v.name + QStringLiteral(", ") + v.meaning;
         row.value->setAccessibleName(spoken);
@@ -232,23 +233,12 @@ void SolveWindow::showRows()
         m_rows.first().value->setFocus();
 }
 
-void SolveWindow::fillConstant(Row &row, const QString &meaning, const QString &variable)
+void SolveWindow::fillConstant(Row &row, const solve::VariableRow &variable)
 {
     row.value->clear();
-    const solve::Constant *c = solve::constantOfMeaning(meaning, variable);
+    const solve::Constant *c = solve::constantOfRow(variable);
     if (!c)
         return;
-    // Only a constant of the row's kind.
-    const solve::VariableRow *v = nullptr;
-    for (const solve::VariableRow &r : m_solver->rows())
-        if (r.name == variable)
-            v = &r;
-    if (v && v->unit) {
-        const auto unit = c->unitText.isEmpty() ? std::optional<solve::Unit>(solve::Unit{})
-                                                : solve::Units::shared().knownUnit(c->unitText);
-        if (!unit || !(unit->dimension == v->unit->dimension))
-            return;
-    }
     row.value->setText(c->symbol);
     row.value->setProperty("constant", c->symbol);
     const QString about =
@@ -348,6 +338,7 @@ void SolveWindow::solveNow()
     m_solutions->clear();
     m_unit->clear();
     m_solution.reset();
+    showFormula();
     if (!m_solver)
         return showEquation(m_name, m_equation, m_variables);
     if (!checkWhatIsGiven())
@@ -386,6 +377,7 @@ void SolveWindow::solveNow()
                                    "range or a first guess."));
     } else {
         showSolution();
+        showFormula();
     }
     addToHistory();
 }

@@ -15,17 +15,20 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QRadioButton;
+class QPoint;
 class QSpinBox;
 
 namespace solve {
 class Solver;
 struct Solution;
 struct Unit;
+struct VariableRow;
 } // namespace solve
 
 namespace shell {
 class ClickLabel;
-}
+struct TwipsRect;
+} // namespace shell
 
 namespace catalogue {
 
@@ -65,6 +68,9 @@ public:
     // What the copy commands of the solutions put on the clipboard.
     enum class Copy { Line, Number, All };
     void copySolution(Copy what);
+    // What the copy commands of the formula put on the clipboard.
+    enum class FormulaForm { Text, Latex, Syntax };
+    void copyFormula(FormulaForm form);
 
     static constexpr int MaxRows = 8;
 
@@ -91,7 +97,7 @@ private:
 
     void rememberValues();
     void showRows();
-    void fillConstant(Row &row, const QString &meaning, const QString &variable);
+    void fillConstant(Row &row, const solve::VariableRow &variable);
     void showConstantMarks();
     void clearMarks();
     void showSolution();
@@ -109,6 +115,10 @@ private:
     void copyHistory();
     void showSolutionMenu(const QPoint &where);
     void showHistoryMenu(const QPoint &where);
+    // solve_formula.cpp
+    void buildFormula(const shell::TwipsRect &where);
+    void showFormula();
+    void showFormulaMenu(const QPoint &where);
     void digitsChanged(int digits);
 
     QLabel *m_title = nullptr;
@@ -119,6 +129,12 @@ private:
     QLineEdit *m_guess = nullptr;
     shell::ClickLabel *m_solve = nullptr;
     QLabel *m_message = nullptr;
+    QLabel *m_formula = nullptr;
+    struct FormulaTexts
+    {
+        QString text, latex, syntax, spoken;
+    };
+    FormulaTexts m_formulaTexts; // empty while no formula is shown
     QListWidget *m_solutions = nullptr;
     QComboBox *m_unit = nullptr;
     shell::ClickLabel *m_take = nullptr;

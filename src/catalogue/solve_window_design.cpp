@@ -25,7 +25,7 @@ using namespace shell;
 namespace {
 
 constexpr int kWidth = 7455;
-constexpr int kHeight = 8400;
+constexpr int kHeight = 8715;
 constexpr int kFirstRowTop = 1200;
 constexpr int kRowStep = 360;
 
@@ -44,8 +44,8 @@ constexpr TextDesign kTexts[] = {
     {"Label4", "From", {240, 4260, 600, 255}},
     {"Label5", "to", {2160, 4260, 360, 255}},
     {"Label6", "Guess", {3840, 4260, 720, 255}},
-    {"Label7", "Digits", {4800, 6015, 660, 255}},
-    {"Label8", "History", {240, 6420, 1500, 255}, 8.25, Underline},
+    {"Label7", "Digits", {4800, 6330, 660, 255}},
+    {"Label8", "History", {240, 6735, 1500, 255}, 8.25, Underline},
 };
 
 struct BoxDesign
@@ -73,11 +73,13 @@ constexpr BoxDesign kGuess{"guess",
 
 constexpr TwipsRect kTitle{240, 60, 6900, 255};
 constexpr TwipsRect kEquation{240, 480, 6975, 375};
-constexpr TwipsRect kMessage{240, 4680, 6975, 285};
-constexpr TwipsRect kSolutions{240, 5040, 4440, 1200};
-constexpr TwipsRect kUnit{4800, 5040, 1440, 315};
-constexpr TwipsRect kDigits{5460, 5970, 780, 315};
-constexpr TwipsRect kHistory{240, 6720, 6975, 1080};
+// The equation solved for the unknown, where a closed form is found: above the answer.
+constexpr TwipsRect kFormula{240, 4680, 6975, 285};
+constexpr TwipsRect kMessage{240, 4995, 6975, 285};
+constexpr TwipsRect kSolutions{240, 5355, 4440, 1200};
+constexpr TwipsRect kUnit{4800, 5355, 1440, 315};
+constexpr TwipsRect kDigits{5460, 6285, 780, 315};
+constexpr TwipsRect kHistory{240, 7035, 6975, 1080};
 
 constexpr LabelButtonDesign kSolve{"solve",
                                    "Solve",
@@ -86,11 +88,11 @@ constexpr LabelButtonDesign kSolve{"solve",
                                    "Solve for the empty or marked value"};
 constexpr LabelButtonDesign kTake{"take",
                                   "Take",
-                                  {4800, 5520, 1215, 345},
+                                  {4800, 5835, 1215, 345},
                                   LabelLook::Button,
                                   "Put the chosen solution in its row, with every digit"};
 constexpr LabelButtonDesign kClose{
-    "closeme", "Close", {6120, 7920, 1095, 345}, LabelLook::Button, "Close Solve"};
+    "closeme", "Close", {6120, 8235, 1095, 345}, LabelLook::Button, "Close Solve"};
 
 QLineEdit *newValueBox(QWidget *parent, const BoxDesign &d)
 {
@@ -141,6 +143,7 @@ void SolveWindow::buildDesign()
     m_solve = labelButton(this, kSolve);
     connect(m_solve, &ClickLabel::clicked, this, &SolveWindow::solveNow);
 
+    buildFormula(kFormula);
     m_message = designLabel(this, QStringLiteral("message"), QString(), kMessage, dialogFont());
     m_message->setWordWrap(false);
     // The answer can be selected and copied with the mouse.
@@ -267,8 +270,8 @@ void SolveWindow::setTabOrderRowByRow()
     QList<QWidget *> order;
     for (const Row &row : m_rows)
         order << row.value << row.mark;
-    order << m_low << m_high << m_guess << m_solve << m_solutions << m_unit << m_take << m_digits
-          << m_history << m_close;
+    order << m_low << m_high << m_guess << m_solve << m_formula << m_solutions << m_unit << m_take
+          << m_digits << m_history << m_close;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     m_tabOrder = order;

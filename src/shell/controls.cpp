@@ -6,6 +6,7 @@
 #include "shell/artwork.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -13,11 +14,110 @@
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtGui/qtextdocument.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace shell {
+
+namespace {
+
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+bool pairAt(const QString &text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+}
+
+// Whether the character at `i` joins the one before it when composed: an accent, or the vowel or
+// final consonant of a Hangul syllable.
+bool joinsAt(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.unicode() < 0x300)
+        return false;
+    const char16_t u = c.unicode();
+    return c.combiningClass() > 0 || c.isMark() || (u >= 0x1161 && u <= 0x1175) ||
+           (u >= 0x11A8 && u <= 0x11C2);
+}
+
+// The text composed as the data file stores it ("e" and a combining accent are "é"). The toolkit
+// composes a whole text by moving the rest of it for every character it joins, which grows with
+// the square of the text's length; here each character is composed with its accents alone.
+QString composed(const QString &text)
+{
+    if (isAscii(text))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i + (pairAt(text, i) ? 2 : 1);
+        while (end < text.size() && joinsAt(text, end))
+            end += pairAt(text, end) ? 2 : 1;
+        const QStringView cluster(text.constData() + i, end - i);
+        if (end - i == 1 && cluster.front().unicode() < 0x300) // nothing to compose
+            out.append(cluster);
+        else
+            out.append(cluster.toString().normalized(QString::NormalizationForm_C));
+        i = end;
+    }
+    return out;
+}
+
+bool markAt(const QString &text, qsizetype i)
+{
+    const char32_t c =
+        pairAt(text, i) ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing;
+}
+
+// How much of the start of a composed text takes at most `room` characters of a field, a line
+// break taking `lineBreakCost`; a letter whose accent would not fit is left out with it.
+qsizetype fittingStart(const QString &text, int room, int lineBreakCost)
+{
+    qsizetype i = 0;
+    qsizetype whole = 0;
+    int used = 0;
+    while (i < text.size()) {
+        const int cost = text.at(i) == u'\n' ? lineBreakCost : 1;
+        if (used + cost > room)
+            return whole;
+        used += cost;
+        i += pairAt(text, i) ? 2 : 1;
+        if (i == text.size() || !markAt(text, i))
+            whole = i;
+    }
+    return i;
+}
+
+} // namespace
+
+int storedLength(const QString &text)
+{
+    const QString c = composed(text);
+    qsizetype pairs = 0;
+    for (qsizetype i = 0; i + 1 < c.size(); ++i) {
+        if (pairAt(c, i)) {
+            ++pairs;
+            ++i;
+        }
+    }
+    return static_cast<int>(c.size() - pairs);
+}
+
+QString storedStart(const QString &text, int room)
+{
+    const QString c = composed(text);
+    return c.left(fittingStart(c, std::max(room, 0), 1));
+}
 
 ClickLabel::ClickLabel(QWidget *parent, const QString &name, const QString &text)
     : QLabel(text, parent)
@@ -65,6 +165,17 @@ void ClickLabel::paintEvent(QPaintEvent *event)
 
 bool ClickLabel::event(QEvent *event)
 {
+    // Enter or Space on a focused label-button is its own, before any key of its window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain =
+            key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                      key->key() == Qt::Key_Space)) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() != QEvent::Polish)
         return QLabel::event(event);
     // A label that takes the focus would be given an editor's text machinery when it is first
@@ -148,30 +259,61 @@ void TitleLabel::setCaption(const QString &caption)
     setHandCursor(this, !caption.isEmpty());
 }
 
-QString firstLineThatFits(const QString &text, const QFontMetrics &metrics, int width)
+namespace {
+
+constexpr QChar kEllipsis(0x2026);
+
+// No line of a label holds more characters than this many per pixel of its width; longer texts
+// are laid out only as far as that, so a text of any length costs no more than one that fills
+// the line a few times over.
+constexpr int kCharactersPerPixel = 2;
+
+// The first line of `text` that QTextLayout breaks at `width`, at a word boundary where there is
+// one, else at a letter.
+QString firstLayoutLine(const QString &text, const QFont &font, double width)
 {
-    if (metrics.horizontalAdvance(text) <= width)
-        return text;
-    QString line;
-    for (const QString &word : text.split(u' ')) {
-        const QString longer = line.isEmpty() ? word : line + u' ' + word;
-        if (metrics.horizontalAdvance(longer) > width)
-            break;
-        line = longer;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return {};
     }
-    if (!line.trimmed().isEmpty())
-        return line;
-    // One word wider than the line: as much of it as fits.
-    qsizetype n = text.size();
-    while (n > 1 && metrics.horizontalAdvance(text.left(n)) > width)
-        --n;
-    return text.left(n);
+    line.setLineWidth(width);
+    QString first = text.left(line.textLength());
+    layout.endLayout();
+    return first;
+}
+
+} // namespace
+
+QString fittedLine(const QString &text, const QFont &font, int width)
+{
+    const QFontMetricsF metrics(font);
+    // Only the first line is ever shown, and only as much of it as the width can hold.
+    qsizetype end = text.indexOf(u'\n');
+    if (end < 0)
+        end = text.size();
+    const qsizetype bound = static_cast<qsizetype>(std::max(width, 1)) * kCharactersPerPixel + 2;
+    const bool whole = end == text.size();
+    if (whole && end <= bound && metrics.horizontalAdvance(text) <= width)
+        return text;
+    QString head = text.left(std::min(end, bound));
+    if (head.size() > 0 && head.back().isHighSurrogate())
+        head.chop(1);
+    const double room = width - metrics.horizontalAdvance(kEllipsis);
+    QString line = room > 0 ? firstLayoutLine(head, font, room) : QString();
+    while (!line.isEmpty() && line.back().isSpace())
+        line.chop(1);
+    return line + kEllipsis;
 }
 
 void showFitted(QLabel *label, const QString &text)
 {
-    const QString line =
-        firstLineThatFits(text, label->fontMetrics(), label->contentsRect().width());
+    const QString line = fittedLine(text, label->font(), label->contentsRect().width());
     label->setText(line);
     label->setToolTip(line == text ? QString() : plainToolTip(text));
 }
@@ -291,8 +433,10 @@ LimitedTextEdit::LimitedTextEdit(QWidget *parent, const QString &name, int limit
 
 int LimitedTextEdit::storedLength(const QString &text)
 {
-    return static_cast<int>(text.size() + text.count(u'\n'));
+    return shell::storedLength(text) + static_cast<int>(text.count(u'\n'));
 }
+
+int LimitedTextEdit::room() const { return m_limit - storedLength(plainTextOf(this)); }
 
 QString LimitedTextEdit::cleaned(const QString &text)
 {
@@ -317,20 +461,14 @@ void LimitedTextEdit::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;
-    QString text = cleaned(source->text());
+    const QString text = composed(cleaned(source->text()));
     const QTextCursor cursor = textCursor();
     const QString selected = cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
-    int room = m_limit - storedLength(plainTextOf(this)) + storedLength(selected);
-    qsizetype keep = 0;
-    while (keep < text.size()) {
-        const int cost = text.at(keep) == u'\n' ? 2 : 1;
-        if (cost > room)
-            break;
-        room -= cost;
-        ++keep;
-    }
-    text.truncate(keep);
-    insertPlainText(text);
+    const int room = m_limit - storedLength(plainTextOf(this)) + storedLength(selected);
+    const qsizetype kept = fittingStart(text, std::max(room, 0), 2);
+    insertPlainText(text.left(kept));
+    if (kept < text.size())
+        emit refused(text.mid(kept), false);
 }
 
 void LimitedTextEdit::setLimitedText(const QString &text) { setPlainText(text); }
@@ -348,6 +486,8 @@ void LimitedTextEdit::enforceLimit(int position, int added)
     int start = end;
     while (excess > 0 && start > position) {
         --start;
+        if (text[start].isLowSurrogate() && start > position)
+            --start;
         excess -= text[start] == u'\n' ? 2 : 1;
     }
     m_cutting = true;
@@ -357,6 +497,7 @@ void LimitedTextEdit::enforceLimit(int position, int added)
     cursor.removeSelectedText();
     m_cutting = false;
     setTextCursor(cursor);
+    emit refused(text.mid(start, end - start), added == 1);
 }
 
 } // namespace shell
@@ -391,6 +532,66 @@ QString OneLineValidator::cleaned(const QString &text)
 }
 
 void acceptOneLineText(QLineEdit *box) { box->setValidator(new OneLineValidator(box)); }
+
+// A field box's rule: one line, and no more than its field holds. Of a change that would not fit,
+// the part put in is cut to the room left; the box then says what was left out.
+class FieldValidator : public QValidator
+{
+public:
+    explicit FieldValidator(FieldBox *box) : QValidator(box), m_box(box) {}
+
+    State validate(QString &input, int &pos) const override
+    {
+        QString text = OneLineValidator::cleaned(input);
+        if (storedLength(text) <= m_box->m_limit) {
+            if (text != input) {
+                pos = static_cast<int>(OneLineValidator::cleaned(input.left(pos)).size());
+                input = text;
+            }
+            return Acceptable;
+        }
+        // What was put in ends at the cursor (typing, a paste, a whole new text alike): after it
+        // stands what was there before; before it, what the text shares with the old one. A
+        // match that only happens to continue into the new part is not shared.
+        const QString before = composed(m_box->m_accepted);
+        text = composed(text);
+        const qsizetype cursor =
+            std::min(composed(OneLineValidator::cleaned(input.left(pos))).size(), text.size());
+        qsizetype tail = std::max<qsizetype>(0, text.size() - cursor);
+        if (tail > before.size() || before.right(tail) != text.right(tail))
+            tail = 0;
+        qsizetype head = 0;
+        const qsizetype headRoom = std::min(cursor, before.size() - tail);
+        while (head < headRoom && before.at(head) == text.at(head))
+            ++head;
+        while (head > 0 && text.at(head - 1).isHighSurrogate())
+            --head;
+        const QString added = text.mid(head, text.size() - head - tail);
+        const QString kept = text.left(head) + text.right(tail);
+        const qsizetype fits = fittingStart(added, m_box->m_limit - storedLength(kept), 1);
+        input = text.left(head) + added.left(fits) + text.right(tail);
+        pos = static_cast<int>(head + fits);
+        const QString leftOut = added.mid(fits);
+        const bool typed = storedLength(added) == 1;
+        emit m_box->refused(leftOut, typed);
+        return Acceptable;
+    }
+
+private:
+    FieldBox *m_box;
+};
+
+FieldBox::FieldBox(QWidget *parent, const QString &name, int limit)
+    : QLineEdit(parent), m_limit(limit)
+{
+    setObjectName(name);
+    // Any paste reaches the rule whole, so that what is left out of it is named whole too.
+    setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_accepted = text; });
+    connect(this, &FieldBox::refused, this, [] { QApplication::beep(); });
+    setValidator(new FieldValidator(this));
+}
 
 QString plainTextOf(const QPlainTextEdit *box)
 {

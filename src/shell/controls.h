@@ -5,11 +5,10 @@
 #include <QColor>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QValidator>
 #include <QWidget>
-
-class QLineEdit;
 
 // The small controls the designs are built from, beyond Qt's own.
 namespace shell {
@@ -121,9 +120,11 @@ private:
     bool m_marked = false;
 };
 
-// The first line of `text` that fits `width` pixels, broken at a word boundary as the designs'
-// labels break their captions (a single word wider than the line is cut at a letter).
-QString firstLineThatFits(const QString &text, const QFontMetrics &metrics, int width);
+// The first line of `text` that fits `width` pixels in `font`, broken at a word boundary as the
+// designs' labels break their captions (a single word wider than the line is cut at a letter).
+// A text that does not fit whole ends with "…" where it was cut. The work grows with the length
+// of what fits, not with the square of the text's length.
+QString fittedLine(const QString &text, const QFont &font, int width);
 
 // Shows `text` in a one-line label, cut to its first line that fits, with the whole text in the
 // tooltip (as plain text) when it is cut.
@@ -193,7 +194,7 @@ private:
 };
 
 // What a one-line box takes: no control characters. Line breaks become spaces, the others are
-// dropped, whether typed, pasted or dropped. Text the program puts in the box is left alone.
+// dropped, whether typed, pasted or dropped.
 class OneLineValidator : public QValidator
 {
     Q_OBJECT
@@ -204,24 +205,58 @@ public:
 };
 void acceptOneLineText(QLineEdit *box);
 
+// How many characters `text` takes in a field of the data file: one byte per character of the
+// code page, after composing ("e" and a combining accent are the one character "é").
+int storedLength(const QString &text);
+// The longest start of `text` that takes at most `room` characters of a field, never splitting a
+// character (a pair of surrogates, a letter and its accent).
+QString storedStart(const QString &text, int room);
+
+// A one-line box that holds no more than its field of the data file: a character typed into a
+// full box is refused with a short sound, and of a paste (or of a text the program puts in) only
+// what fits is kept. Each time it says what was left out.
+class FieldBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    FieldBox(QWidget *parent, const QString &name, int limit);
+    int limit() const { return m_limit; }
+
+signals:
+    // `leftOut` was not taken: a typed character, or the end of a paste.
+    void refused(const QString &leftOut, bool typed);
+
+private:
+    friend class FieldValidator;
+    int m_limit;
+    QString m_accepted; // the text as it stood before the change being checked
+};
+
 // The text of a multi-line box as the user sees it: no-break spaces stay no-break spaces (the
 // box's own plain-text conversion turns them into plain spaces), lines are separated by a line
 // feed.
 QString plainTextOf(const QPlainTextEdit *box);
 
 // A multi-line text box that holds at most `limit` characters as they are stored, a line break
-// counting as two (carriage return and line feed). Typing, pasting and dropping stop at the limit.
+// counting as two (carriage return and line feed). Typing, pasting and dropping stop at the limit,
+// with a short sound, and it says what was left out.
 class LimitedTextEdit : public QPlainTextEdit
 {
     Q_OBJECT
 public:
     LimitedTextEdit(QWidget *parent, const QString &name, int limit);
     static int storedLength(const QString &text);
+    int limit() const { return m_limit; }
+    // Characters the box can still take.
+    int room() const;
     // Puts `text` in the box, cut to the limit.
     void setLimitedText(const QString &text);
     // What the box keeps of pasted or dropped text: line breaks (as line feeds) and tabs; other
     // control characters are dropped.
     static QString cleaned(const QString &text);
+
+signals:
+    void refused(const QString &leftOut, bool typed);
 
 protected:
     // Pasted and dropped text is cleaned and cut to the room left before it goes in, as one step

@@ -36,6 +36,14 @@ constexpr Step kSteps[] = {
      255},
 };
 
+// The second page: two more steps, beside a picture of the Library and the Solve window.
+constexpr Step kMoreSteps[] = {
+    {"Shape7", 900, 120, "Label7",
+     "Click Solve (F9) to work out any variable of the shown equation.", 800, 2415, 975},
+    {"Shape8", 2100, 120, "Label8",
+     "Click Library (Ctrl+L) for equations by subject, to solve or to add.", 2000, 2415, 975},
+};
+
 // Room kept between the main window and the quick start, in twips.
 constexpr int kGap = 120;
 // The height of the main window's title strip with its commands, in twips.
@@ -68,8 +76,11 @@ Start::Start()
             new ShapeControl(this, QString::fromLatin1(step.bullet), ShapeControl::Kind::Circle,
                              Palette::DarkTeal, last ? Palette::Green : Palette::DarkTeal);
         place(bullet, {120, step.bulletTop, step.bulletWidth, 135});
-        designLabel(this, QString::fromLatin1(step.label), QString::fromLatin1(step.text),
-                    {360, step.textTop, step.textWidth, step.textHeight}, stepFont);
+        QLabel *label =
+            designLabel(this, QString::fromLatin1(step.label), QString::fromLatin1(step.text),
+                        {360, step.textTop, step.textWidth, step.textHeight}, stepFont);
+        if (!last)
+            m_pages[0] << bullet << label;
     }
 
     auto *picture = new QLabel(this);
@@ -78,12 +89,23 @@ Start::Start()
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     showPicture(picture, Artwork::EditorFile);
     picture->setAccessibleName(QStringLiteral("The Add New dialog with a sample entry"));
+    m_pages[0] << picture;
+    buildSecondPage();
 
     new LineControl(this, QStringLiteral("Line1"), {240, 3840, 6960, 3840}, Palette::DarkTeal);
 
     auto *cont2 = labelButton(
         this, {"cont2", "Continue", {5640, 3960, 1095, 345}, LabelLook::Button, "Continue", false});
     connect(cont2, &ClickLabel::clicked, this, &QWidget::close);
+    // Under the picture: the page on Solve and the Library, and back.
+    auto *pager = labelButton(this, {"moreme",
+                                     "More",
+                                     {5640, 3480, 1095, 345},
+                                     LabelLook::Button,
+                                     "Solve and the Library",
+                                     false});
+    connect(pager, &ClickLabel::clicked, this, [this] { showPage(1 - m_page); });
+    setTabOrder(pager, cont2);
     for (const auto key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
                 &QWidget::close);
@@ -91,6 +113,43 @@ Start::Start()
     auto *outline = new ShapeControl(this, QStringLiteral("Shape1"), ShapeControl::Kind::Rectangle,
                                      Palette::DarkTeal);
     place(outline, {0, 0, 7215, 4455});
+}
+
+void Start::buildSecondPage()
+{
+    const QFont stepFont = designFont(QStringLiteral("Arial"), 9.75);
+    for (const Step &step : kMoreSteps) {
+        auto *bullet =
+            new ShapeControl(this, QString::fromLatin1(step.bullet), ShapeControl::Kind::Circle,
+                             Palette::DarkTeal, Palette::DarkTeal);
+        place(bullet, {120, step.bulletTop, step.bulletWidth, 135});
+        m_pages[1] << bullet
+                   << designLabel(this, QString::fromLatin1(step.label),
+                                  QString::fromLatin1(step.text),
+                                  {360, step.textTop, step.textWidth, step.textHeight}, stepFont);
+    }
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image2"));
+    place(picture, {2880, 720, 3750, 2745});
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    showPicture(picture, Artwork::SolveAndLibraryFile);
+    picture->setAccessibleName(QStringLiteral("The Library searched, and the Solve window"));
+    m_pages[1] << picture;
+    for (QWidget *w : m_pages[1])
+        w->hide();
+}
+
+void Start::showPage(int page)
+{
+    m_page = page == 1 ? 1 : 0;
+    for (int p = 0; p < 2; ++p)
+        for (QWidget *w : m_pages[p])
+            w->setVisible(p == m_page);
+    if (auto *pager = findChild<ClickLabel *>(QStringLiteral("moreme"))) {
+        pager->setText(m_page == 0 ? QStringLiteral("More") : QStringLiteral("Back"));
+        pager->setToolTip(m_page == 0 ? QStringLiteral("Solve and the Library")
+                                      : QStringLiteral("The first steps"));
+    }
 }
 
 QPoint quickStartPlace(const QRect &area, const QRect &main, const QSize &size, int stripHeight)

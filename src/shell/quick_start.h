@@ -6,6 +6,8 @@
 
 #include "shell/windows.h"
 
+#include <QList>
+
 namespace shell {
 
 // Start, the quick start for first-time users: four steps to a first entry beside a picture of
@@ -15,6 +17,14 @@ class Start : public Window
     Q_OBJECT
 public:
     Start();
+    // Shows the four steps (0) or the page on Solve and the Library (1).
+    void showPage(int page);
+    int page() const { return m_page; }
+
+private:
+    void buildSecondPage();
+    QList<QWidget *> m_pages[2];
+    int m_page = 0;
 };
 
 // Opens the quick start next to `mainWindow`, on the side where the screen has room for it, top

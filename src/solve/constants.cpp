@@ -1,6 +1,7 @@
 #include "solve/constants.h"
 
 #include "solve/number_text.h"
+#include "solve/units.h"
 
 #include <QLocale>
 
@@ -246,6 +247,16 @@ QString constantValueText(const Constant &constant)
     QString number = QString::number(constant.value, 'g', QLocale::FloatingPointShortest);
     number.replace(QStringLiteral("e+"), QStringLiteral("e"));
     return constant.unitText.isEmpty() ? number : number + u' ' + constant.unitText;
+}
+
+const Constant *constantOfRow(const VariableRow &row)
+{
+    const Constant *c = constantOfMeaning(row.meaning, row.name);
+    if (!c || !row.unit)
+        return c;
+    const auto unit = c->unitText.isEmpty() ? std::optional<Unit>(Unit{})
+                                            : Units::shared().knownUnit(c->unitText);
+    return unit && unit->dimension == row.unit->dimension ? c : nullptr;
 }
 
 } // namespace solve

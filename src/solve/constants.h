@@ -1,5 +1,7 @@
 #pragma once
 
+#include "solve/row_value.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,10 @@ const Constant *findConstant(const QString &symbolOrName);
 // alone names the constant whose symbol is the variable's name ("G", "sigma", "µ0"). nullptr
 // for none.
 const Constant *constantOfMeaning(const QString &meaning, const QString &variable = {});
+
+// The constant a row starts filled with: the one its meaning names, when it is of the row's kind
+// (a row in m/s² named "gravity" takes g_n; one in N does not). nullptr for none.
+const Constant *constantOfRow(const VariableRow &row);
 
 // The value as the constant's table gives it, with every digit: "6.6743e-11 m^3/(kg s^2)".
 QString constantValueText(const Constant &constant);

@@ -1,5 +1,8 @@
 #include "solve/equation.h"
 
+#include <cmath>
+#include <limits>
+
 namespace solve {
 
 double Equation::evaluate(std::span<const double> values, unsigned branch) const
@@ -12,6 +15,17 @@ long double Equation::evaluatePrecise(std::span<const double> values, unsigned b
 {
     const long double left = m_left.runPrecise(values, branch);
     return hasEquals() ? left - m_right.runPrecise(values, branch) : left;
+}
+
+Bounded Equation::evaluateBounded(std::span<const double> values, unsigned branch) const
+{
+    const Bounded left = m_left.runBounded(values, branch);
+    if (!hasEquals())
+        return left;
+    const Bounded right = m_right.runBounded(values, branch);
+    const long double value = left.value - right.value;
+    constexpr long double Unit = std::numeric_limits<long double>::epsilon() / 2;
+    return {value, left.error + right.error + Unit * std::abs(value)};
 }
 
 } // namespace solve

@@ -40,6 +40,9 @@ public:
     // outside the domain of a function.
     double evaluate(std::span<const double> values, unsigned branch = 0) const;
     long double evaluatePrecise(std::span<const double> values, unsigned branch = 0) const;
+    // left − right in extended precision with a bound on its rounding error: a value within
+    // its bound of zero is zero as far as the arithmetic can tell.
+    Bounded evaluateBounded(std::span<const double> values, unsigned branch = 0) const;
 
 private:
     friend class EquationReader;

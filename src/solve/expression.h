@@ -10,7 +10,25 @@
 
 namespace solve {
 
-enum class Function : std::uint8_t { Sqrt, Exp, Ln, Log, Sin, Cos, Tan, Asin, Acos, Atan, Abs };
+enum class Function : std::uint8_t {
+    Sqrt,
+    Exp,
+    Ln,
+    Log,
+    Sin,
+    Cos,
+    Tan,
+    Asin,
+    Acos,
+    Atan,
+    Abs,
+    Sinh,
+    Cosh,
+    Tanh,
+    Asinh,
+    Acosh,
+    Atanh,
+};
 
 // The functions the reader knows, by name; nothing for other names.
 std::optional<Function> functionNamed(const QString &name);
@@ -42,6 +60,14 @@ struct Step
     double value = 0;
 };
 
+// A value worked out in extended precision with a bound on the rounding error it carries: the
+// bound grows step by step with each operation's own rounding and the errors it passes on.
+struct Bounded
+{
+    long double value = 0;
+    long double error = 0;
+};
+
 // Where a side stopped having a real value, for the message that says why.
 struct DomainProblem
 {
@@ -62,6 +88,8 @@ public:
     double run(std::span<const double> variables, unsigned branch = 0) const;
     // The same in extended precision (64-bit mantissa), to tell a root from rounding noise.
     long double runPrecise(std::span<const double> variables, unsigned branch = 0) const;
+    // The extended-precision value with a bound on its rounding error.
+    Bounded runBounded(std::span<const double> variables, unsigned branch = 0) const;
     // The first step that made the value stop being a finite real number.
     std::optional<DomainProblem> diagnose(std::span<const double> variables,
                                           unsigned branch = 0) const;

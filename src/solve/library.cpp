@@ -1,6 +1,5 @@
 #include "solve/library.h"
 
-#include "solve/definitions.h"
 #include "solve/solve_error.h"
 
 #include <QFile>
@@ -8,8 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-
-#include <algorithm>
 
 namespace solve {
 
@@ -58,16 +55,6 @@ LibraryEntry readEntry(const QJsonValue &value, qsizetype index)
     return entry;
 }
 
-// What the search looks through: the name, the equation, the subject, and each definition's
-// meaning and unit (not the bare names, which one letter would find everywhere).
-QString searchText(const LibraryEntry &entry)
-{
-    QStringList parts{entry.name, entry.equation, entry.subject};
-    for (const Definition &definition : readDefinitions(entry.variables))
-        parts << definition.meaning << definition.unitText;
-    return Library::folded(parts.join(u'\n'));
-}
-
 } // namespace
 
 const Library &Library::shared()
@@ -99,33 +86,9 @@ Library Library::fromJson(const QByteArray &json)
         LibraryEntry entry = readEntry(list.at(i), i);
         if (!library.m_subjects.contains(entry.subject))
             library.m_subjects << entry.subject;
-        library.m_searchText << searchText(entry);
         library.m_entries << std::move(entry);
     }
     return library;
-}
-
-bool Library::matches(qsizetype entry, const QString &query) const
-{
-    const QString &haystack = m_searchText.at(entry);
-    const QStringList words = folded(query).split(u' ', Qt::SkipEmptyParts);
-    return std::all_of(words.begin(), words.end(),
-                       [&](const QString &word) { return haystack.contains(word); });
-}
-
-QString Library::folded(const QString &text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString kept;
-    kept.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-            category == QChar::Mark_Enclosing)
-            continue;
-        kept.append(c);
-    }
-    return kept.toCaseFolded().simplified();
 }
 
 } // namespace solve

@@ -37,17 +37,13 @@ public:
     // The subjects in the order the collection first names them.
     const QStringList &subjects() const { return m_subjects; }
 
-    // Whether an entry is found by `query`: every word of it occurs in the entry's name,
-    // equation, subject, or a variable's meaning or unit, regardless of case and accents.
-    bool matches(qsizetype entry, const QString &query) const;
-
     // Text as the search compares it: case folded, accents dropped ("Énergie" → "energie").
+    // The search itself is LibrarySearch (library_search.h).
     static QString folded(const QString &text);
 
 private:
     QList<LibraryEntry> m_entries;
     QStringList m_subjects;
-    QStringList m_searchText; // per entry, folded
 };
 
 } // namespace solve

@@ -292,6 +292,7 @@ Solution Solver::solveKnown(const QString &variable, const QHash<QString, Quanti
     std::vector<double> values = siValues(known, unknown);
     Solution solution;
     solution.variable = variable;
+    solution.siKnown = values;
     const std::vector<double> roots = findRoots(unknown, values, siHint, limits, solution);
     showRoots(solution, roots, dimension, uncheckedNote);
     return solution;
@@ -310,6 +311,8 @@ std::vector<double> Solver::findRoots(int unknown, std::vector<double> &values,
 
     std::vector<double> roots;
     bool anyFinite = false;
+    bool roundingStretch = false;
+    std::chrono::milliseconds searched{0};
     for (unsigned branch = 0; branch < branches; ++branch) {
         // Where rounding swamps the residual ((1 + r/n)^(n t) for n near 10^12), its sign
         // flickers and the search meets crossings that are not roots. Worked again in extended
@@ -331,7 +334,11 @@ std::vector<double> Solver::findRoots(int unknown, std::vector<double> &values,
                 values[index] = x;
                 return m_equation.evaluate(values, branch);
             },
-            perBranch, confirmed);
+            perBranch, confirmed,
+            [&](double x) {
+                values[index] = x;
+                return m_equation.evaluateBounded(values, branch);
+            });
         const SearchResult found = search.find(siHint);
         if (found.everywhere)
             throw SolveError(QStringLiteral("the equation holds for every value of %1")
@@ -340,8 +347,14 @@ std::vector<double> Solver::findRoots(int unknown, std::vector<double> &values,
         anyFinite = anyFinite || found.anyFinite;
         solution.searchStopped = solution.searchStopped || found.stopped;
         solution.moreValues = solution.moreValues || found.moreRoots;
+        roundingStretch = roundingStretch || found.roundingStretch;
+        searched += found.elapsed;
     }
-    std::sort(roots.begin(), roots.end(), [](double a, double b) {
+    // Positive values first, the smallest first: "v = 3 m/s or v = −3 m/s"; from a guess, the
+    // nearest first.
+    std::sort(roots.begin(), roots.end(), [&siHint](double a, double b) {
+        if (siHint.guess)
+            return std::abs(a - *siHint.guess) < std::abs(b - *siHint.guess);
         return std::pair(a < 0, std::abs(a)) < std::pair(b < 0, std::abs(b));
     });
     // The branches of a "±" can meet at one root.
@@ -350,10 +363,18 @@ std::vector<double> Solver::findRoots(int unknown, std::vector<double> &values,
                                 return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
                             }),
                 roots.end());
+    if (roots.empty() && roundingStretch)
+        // V = V0 (1 − exp(−t/(R C))) with V = V0 holds only as t grows without end; rounding makes
+        // it hold over a whole stretch, of which no point is a solution.
+        throw SolveError(QStringLiteral("there is no real solution: the two sides agree only to "
+                                        "rounding, over a stretch of values of %1")
+                             .arg(m_equation.variables()[unknown]));
     if (roots.empty())
         failWithoutRoots(values, unknown, siHint, anyFinite, solution.searchStopped);
     if (solution.searchStopped)
-        solution.notes << QStringLiteral("the search stopped at its limit: there may be more");
+        solution.notes << QStringLiteral("the search stopped after %1 ms, at its limit: there may "
+                                         "be more; give a range to look further")
+                              .arg(searched.count());
     return roots;
 }
 

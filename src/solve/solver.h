@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace solve {
 
@@ -42,6 +43,10 @@ struct Solution
     // typed, each in its row's unit, and the result is in the solved row's unit as a label.
     bool unitsChecked = true;
     QStringList notes;
+    // The values the search worked with, in coherent SI, in the order of the equation's
+    // variables (the unknown's place holds nothing of use): what a formula or an uncertainty
+    // is worked out at.
+    std::vector<double> siKnown;
 
     // "v = 3 m/s or v = −3 m/s"; for an expression "9 J".
     QString text() const;

@@ -58,7 +58,9 @@ void RecordFile::open(const QString &path, std::size_t recordLength, Access acce
     const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     int fd = -1;
     bool created = false;
-    if (access == Access::ReadOnly) {
+    if (access == Access::ReadExisting) {
+        fd = ::open(name.constData(), O_RDONLY | common);
+    } else if (access == Access::ReadOnly) {
         fd = ::open(name.constData(), O_RDONLY | common);
         if (fd < 0 && errno == ENOENT) {
             fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | common, 0644);

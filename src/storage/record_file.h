@@ -16,8 +16,9 @@ class RecordFile
 {
 public:
     enum class Access {
-        ReadWrite, // the catalogue's files: a missing file is created empty
-        ReadOnly,  // answer files: an existing file is only read; a missing one is created empty
+        ReadWrite,    // the catalogue's files: a missing file is created empty
+        ReadOnly,     // answer files: an existing file is only read; a missing one is created empty
+        ReadExisting, // a look that changes nothing: a missing file stays missing (error 53)
     };
 
     RecordFile() = default;

@@ -132,7 +132,10 @@ private slots:
         QCOMPARE(sandbox->dataBytes(), catalogueBytes(named({"A", "B", "C"})));
         QVERIFY(QFile::exists(sandbox->scratchFile()));
         QVERIFY(main());
-        QCOMPARE(main()->selectedRecordBox()->text(), QStringLiteral("0"));
+        // The entry the user nearly deleted is still the one selected and shown.
+        QCOMPARE(main()->selectedRecordBox()->text(), QStringLiteral("2"));
+        QCOMPARE(main()->shownName(), QStringLiteral("B"));
+        QVERIFY(main()->titleLabel(2)->isSelected());
 
         // The next deletion starts its scratch file anew.
         startDeletion(3);

@@ -7,11 +7,15 @@
 #include "shell/windows.h"
 #include "support/test_support.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace testsupport;
@@ -100,18 +104,182 @@ private slots:
         QCOMPARE(w->selectedRecordBox()->text(), QStringLiteral("5"));
     }
 
-    void longNameShownWholeUntilReadBack()
+    void boxesHoldNoMoreThanTheirFields_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("name") << "Text1" << 50 << "name";
+        QTest::newRow("equation") << "Text2" << 50 << "equation";
+        QTest::newRow("description") << "Text6" << 30 << "description";
+    }
+    void boxesHoldNoMoreThanTheirFields()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, limit);
+        QFETCH(QString, field);
+        Form2 *e = openEditor();
+        auto *edit = child<QLineEdit>(e, box);
+        auto *note = child<QLabel>(e, "charNote");
+        QSignalSpy refused(edit, SIGNAL(refused(QString, bool)));
+
+        // Typed: the character past the field is refused, and the note says why.
+        edit->setFocus();
+        edit->insert(QString(limit, u'é')); // as typed: each goes in through the box's rule
+        QCOMPARE(refused.count(), 0);
+        QTest::keyClick(edit, 'x');
+        QCOMPARE(edit->text(), QString(limit, u'é'));
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(note->text(),
+                 QStringLiteral("The %1 holds at most %2 characters.").arg(field).arg(limit));
+        QCOMPARE(edit->accessibleDescription(), note->text());
+
+        // Pasted: what fits goes in, and the note names what was left out. A letter and its
+        // combining accent are one character of the field.
+        edit->clear();
+        QVERIFY(note->text().isEmpty());
+        const QString start(limit - 2, u'a');
+        QGuiApplication::clipboard()->setText(start + "e\u0301bc d");
+        edit->paste();
+        QCOMPARE(edit->text(), start + "éb");
+        QCOMPARE(note->text(),
+                 QStringLiteral("The %1 holds at most %2 characters. Left out: \"c d\"")
+                     .arg(field)
+                     .arg(limit));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QVERIFY(note->text().isEmpty());
+
+        // A paste of any length: the box keeps the start, the note names the rest by its start
+        // and its length.
+        edit->clear();
+        QGuiApplication::clipboard()->setText(QString(40000, u'z'));
+        edit->paste();
+        QCOMPARE(edit->text(), QString(limit, u'z'));
+        QCOMPARE(note->accessibleName(),
+                 QStringLiteral("The %1 holds at most %2 characters. Left out: \"%3…\" (%4 "
+                                "characters)")
+                     .arg(field)
+                     .arg(limit)
+                     .arg(QString(60, u'z'))
+                     .arg(40000 - limit));
+
+        // A whole new text that is too long keeps its own start, even where its end happens
+        // to match the end of the text it replaces.
+        edit->setText(QStringLiteral("old o"));
+        const QString fresh = QString(limit - 1, u'n') + QStringLiteral("Kxyzo");
+        edit->setText(fresh);
+        QCOMPARE(edit->text(), fresh.left(limit));
+        // Pasted in the middle: what stood after the cursor stays after what was put in.
+        edit->setText(QStringLiteral("ab"));
+        edit->setCursorPosition(1);
+        QGuiApplication::clipboard()->setText(QString(limit, u'p'));
+        edit->paste();
+        QCOMPARE(edit->text(),
+                 QStringLiteral("a") + QString(limit - 2, u'p') + QStringLiteral("b"));
+    }
+
+    void whatIsShownIsWhatIsStored()
     {
         Form1 *w = main();
         Form2 *e = openEditor();
-        const QString name(60, u'x');
-        fill(e, {name, "e", "", "d"});
+        // The equation that lost its last term without a word, now cut with a note.
+        const QString equation = "y = a0 + a1 x + a2 x^2 + a3 x^3 + a4 x^4 + a5 x^5 + a6 x^6";
+        fill(e, {"  Polynomial  ", equation, "x = input", "sixth degree"});
+        QCOMPARE(child<QLineEdit>(e, "Text2")->text(), equation.left(50));
+        QCOMPARE(child<QLabel>(e, "charNote")->text(),
+                 QStringLiteral("The equation holds at most 50 characters. Left out: \"%1\"")
+                     .arg(equation.mid(50)));
+        child<QLineEdit>(e, "Text2")->setText("y = a0 + a1 x");
         click(e, "cont1");
-        QCOMPARE(w->titleLabel(1)->caption(), name);
-        QCOMPARE(w->shownName(), name);
-        QCOMPARE(sandbox->dataBytes().left(50), QByteArray(50, 'x'));
-        click(w, "lbl1");
-        QCOMPARE(w->titleLabel(1)->caption(), QString(50, u'x'));
+        settle();
+        const Row stored{"Polynomial", "y = a0 + a1 x", "x = input", "sixth degree"};
+        QCOMPARE(sandbox->dataBytes(),
+                 recordBytes({"  Polynomial  ", "y = a0 + a1 x", "x = input", "sixth degree"}));
+        // The main window shows the record as the file holds it, not the texts as typed.
+        QCOMPARE(w->titleLabel(1)->caption(), stored.name);
+        QCOMPARE(w->shownName(), stored.name);
+        QCOMPARE(w->shownEquation(), stored.equation);
+        QCOMPARE(w->shownVariables(), stored.variables);
+        QCOMPARE(w->shownDescription(), stored.description);
+    }
+
+    void charactersTheCodePageLacksAreShownAsStored()
+    {
+        Form1 *w = main();
+        Form2 *e = openEditor();
+        sandbox->answers = {true};
+        fill(e, {"Circle", "A = π r²", "", ""});
+        click(e, "cont1");
+        settle();
+        QCOMPARE(w->shownEquation(), QStringLiteral("A = ? r²"));
+    }
+
+    void unreadableEquationIsNamedThenStoredAsTyped()
+    {
+        sandbox->writeCatalogue(numberedRows(1));
+        Form1 *w = main();
+        Form2 *e = openEditor();
+        fill(e, {"Force", "F = m *", "", ""});
+        click(e, "cont1");
+        QVERIFY(editor());
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(numberedRows(1)));
+        const QString note = "Solve cannot read the equation after 'F = m *'. Continue again to "
+                             "save it as typed.";
+        QCOMPARE(child<QLabel>(e, "charNote")->accessibleName(), note);
+        QCOMPARE(child(e, "Text2")->accessibleDescription(), note);
+        QCOMPARE(e->focusWidget(), child(e, "Text2"));
+
+        // A changed equation is read again; the same one, continued, is stored as typed.
+        child<QLineEdit>(e, "Text2")->setText("F = m a");
+        QVERIFY(child<QLabel>(e, "charNote")->text().isEmpty());
+        child<QLineEdit>(e, "Text2")->setText("F = m *");
+        click(e, "cont1");
+        QVERIFY(editor());
+        click(e, "cont1");
+        settle();
+        QVERIFY(!editor());
+        QCOMPARE(sandbox->dataBytes(),
+                 catalogueBytes(numberedRows(1)) + recordBytes({"Force", "F = m *", "", ""}));
+        QCOMPARE(w->shownEquation(), QStringLiteral("F = m *"));
+    }
+
+    void theSameEntryAgainIsAskedAbout()
+    {
+        sandbox->writeCatalogue(numberedRows(2));
+        main();
+        const QByteArray before = sandbox->dataBytes();
+        Form2 *e = openEditor();
+        fill(e, {"Name 2", "E2", "other", "other"});
+        sandbox->answers = {false};
+        click(e, "cont1");
+        QCOMPARE(sandbox->questions,
+                 QStringList{"\"Name 2\" with this equation is already in the catalogue (title 2). "
+                             "Add it again?"});
+        QVERIFY(editor());
+        QCOMPARE(sandbox->dataBytes(), before);
+        sandbox->answers = {true};
+        click(e, "cont1");
+        settle();
+        QVERIFY(!editor());
+        QCOMPARE(sandbox->dataBytes(), before + recordBytes({"Name 2", "E2", "other", "other"}));
+    }
+
+    void variablesShowTheirRoom()
+    {
+        Form2 *e = openEditor();
+        auto *room = child<QLabel>(e, "varRoom");
+        auto *box = child<QPlainTextEdit>(e, "Text3");
+        QCOMPARE(room->text(), QStringLiteral("80 of 80 left"));
+        box->setFocus();
+        QTest::keyClicks(box, QString(66, u'a'));
+        QTest::keyClick(box, Qt::Key_Return); // a line break takes two
+        QCOMPARE(room->text(), QStringLiteral("12 of 80 left"));
+        QTest::keyClicks(box, QString(12, u'b'));
+        QCOMPARE(room->text(), QStringLiteral("0 of 80 left"));
+        QTest::keyClick(box, 'c');
+        QCOMPARE(child<QLabel>(e, "charNote")->text(),
+                 QStringLiteral("The variables box holds at most 80 characters."));
+        QVERIFY(room->fontMetrics().horizontalAdvance(room->text()) <= room->width());
     }
 
     void variablesHoldEightyStoredCharacters_data()

@@ -289,6 +289,93 @@ private slots:
         QCOMPARE(child<QLineEdit>(editor(), "Text1")->text(), numberedRows(2)[0].name);
         QCOMPARE(sandbox->dataBytes(), catalogueBytes(numberedRows(2)));
     }
+
+    void anEntryBegunInNewIsReplacedOnlyWhenTheUserSays()
+    {
+        Form1 *main = mainWindow();
+        click(main, "newer");
+        QLineEdit *name = child<QLineEdit>(editor(), "Text1");
+        name->setFocus();
+        QTest::keyClicks(name, "My own");
+        LibraryWindow *w = openLibrary();
+        QVERIFY(w->chooseEntry("Weight"));
+        sandbox->answers = {false};
+        click(w, "addme");
+        QCOMPARE(sandbox->questions,
+                 QStringList{"The Add dialog holds an entry you have begun. Put \"Weight\" in its "
+                             "place?"});
+        QCOMPARE(name->text(), QStringLiteral("My own"));
+        sandbox->answers = {true};
+        click(w, "addme");
+        QCOMPARE(name->text(), QStringLiteral("Weight"));
+        // What the Library put there is no typing of the user's: the next entry replaces it
+        // without a question.
+        QVERIFY(w->chooseEntry("Momentum"));
+        click(w, "addme");
+        QCOMPARE(sandbox->questions.size(), 2);
+        QCOMPARE(name->text(), QStringLiteral("Momentum"));
+        QVERIFY(sandbox->dataBytes().isEmpty());
+    }
+
+    void searchesFindTheirBestEntryFirst_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("equation without spaces") << "V=IR"
+                                                 << "Ohm's law";
+        QTest::newRow("equation with spaces") << "V = I R"
+                                              << "Ohm's law";
+        QTest::newRow("power written out") << "E=mc^2"
+                                           << "Mass-energy equivalence";
+        QTest::newRow("lower case, no signs") << "pv=nrt"
+                                              << "Ideal gas law";
+        QTest::newRow("possessive without apostrophe") << "ohms law"
+                                                       << "Ohm's law";
+        QTest::newRow("plural of a possessive") << "newtons"
+                                                << "Newton's second law";
+        QTest::newRow("mu by name") << "mu"
+                                    << "Sliding friction";
+        QTest::newRow("micro sign") << "µ"
+                                    << "Sliding friction";
+        QTest::newRow("rho") << "rho"
+                             << "Density";
+        QTest::newRow("omega") << "omega"
+                               << "Rotational kinetic energy";
+        QTest::newRow("lambda") << "lambda"
+                                << "Wave speed";
+        QTest::newRow("theta") << "theta"
+                               << "Torque";
+        QTest::newRow("name before meaning") << "specific heat"
+                                             << "Specific heat";
+        QTest::newRow("unit as written") << "J/(mol K)"
+                                         << "Ideal gas law";
+        QTest::newRow("upper case, accent") << "FÖRCE"
+                                            << "Centripetal force";
+    }
+    void searchesFindTheirBestEntryFirst()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        LibraryWindow *w = openLibrary();
+        auto *list = child<QTreeWidget>(w, "libList");
+        child<QLineEdit>(w, "libSearch")->setText(typed);
+        QVERIFY(list->topLevelItemCount() > 0);
+        QCOMPARE(list->topLevelItem(0)->text(0), first);
+        QCOMPARE(child<QLabel>(w, "libName")->text(), first);
+    }
+
+    void anEquationSearchFindsOnlyThatEquation()
+    {
+        LibraryWindow *w = openLibrary();
+        auto *box = child<QLineEdit>(w, "libSearch");
+        box->setText("V = I R");
+        QCOMPARE(w->shownCount(), 1);
+        box->setText("µ");
+        const int micro = w->shownCount();
+        box->setText("mu");
+        QVERIFY(micro > 1);
+        QVERIFY(w->shownCount() >= micro);
+    }
 };
 
 QTEST_MAIN(TestLibraryWindow)

@@ -185,27 +185,76 @@ private slots:
         QVERIFY(!shell::findWindow(QStringLiteral("Form1")));
     }
 
-    void newRefusesOnlyWhenSlot15HasATitle_data()
+    void newRefusesWhenTitle15IsTakenOrNoSlotIsFree_data()
     {
         QTest::addColumn<int>("emptySlot");
+        QTest::addColumn<bool>("nameOnly"); // only the name of that slot is empty
         QTest::addColumn<bool>("refused");
-        QTest::newRow("full") << 0 << true;
-        QTest::newRow("slot 9 free, 15 taken") << 9 << true;
-        QTest::newRow("slot 15 free") << 15 << false;
+        QTest::newRow("full") << 0 << false << true;
+        // New looks at title 15 alone, as the program always has.
+        QTest::newRow("slot 9 free, 15 taken") << 9 << false << true;
+        QTest::newRow("slot 15 free") << 15 << false << false;
+        // A record without a name but with an equation is no free slot: an add would not go
+        // there, so New says so at once.
+        QTest::newRow("slot 15 nameless, not free") << 15 << true << true;
     }
-    void newRefusesOnlyWhenSlot15HasATitle()
+    void newRefusesWhenTitle15IsTakenOrNoSlotIsFree()
     {
         QFETCH(int, emptySlot);
+        QFETCH(bool, nameOnly);
         QFETCH(bool, refused);
         std::vector<Row> catalogue = numberedRows(15);
         if (emptySlot)
-            catalogue[static_cast<std::size_t>(emptySlot - 1)].name.clear();
+            catalogue[static_cast<std::size_t>(emptySlot - 1)] =
+                nameOnly ? Row{"", "E", "v", "d"} : Row{};
         sandbox->writeCatalogue(catalogue);
         Form1 *w = openMain();
         click(w, "newer");
         QCOMPARE(sandbox->messages.contains("Database is full. Delete a record to add new."),
                  refused);
         QCOMPARE(shell::findWindow(QStringLiteral("Form2")) != nullptr, !refused);
+    }
+
+    void emptyCatalogueShowsWhereToStart()
+    {
+        Form1 *w = openMain();
+        auto *hint = child<QLabel>(w, "hint");
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(),
+                 QStringLiteral("Add an equation with New (Ctrl+N) or from the Library (Ctrl+L)."));
+        QVERIFY(hint->fontMetrics().horizontalAdvance(hint->text()) <= hint->width());
+        QCOMPARE(child(w, "Picture1")->accessibleDescription(), hint->text());
+        w->close();
+        settle();
+        sandbox->writeCatalogue(numberedRows(1));
+        w = openMain();
+        QVERIFY(!child<QLabel>(w, "hint")->isVisible());
+    }
+
+    void longTitlesAreCutAtAWordWithAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shownStart"); // the start the title shows before the "…"
+        QTest::newRow("words") << "Distance under constant acceleration from rest"
+                               << "Distance";
+        QTest::newRow("one long word") << QString(50, u'W') << "WWW";
+    }
+    void longTitlesAreCutAtAWordWithAnEllipsis()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shownStart);
+        sandbox->writeCatalogue({{name, "e", "", ""}});
+        Form1 *w = openMain();
+        const QString shown = w->titleLabel(1)->text();
+        QVERIFY2(shown.startsWith(shownStart) && shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(!shown.chopped(1).endsWith(u' '));
+        // Cut where a word ends, when the first word fits.
+        if (name.contains(u' '))
+            QCOMPARE(name.at(shown.size() - 1), QChar(u' '));
+        QVERIFY(w->titleLabel(1)->fontMetrics().horizontalAdvance(shown) <=
+                w->titleLabel(1)->contentsRect().width());
+        QCOMPARE(w->titleLabel(1)->caption(), name);
+        QVERIFY(w->titleLabel(1)->toolTip().contains(name));
     }
 
     void editNeedsAnEquation()

@@ -339,6 +339,7 @@ private slots:
                                             {"to", "high"},
                                             {"Guess", "guess"},
                                             {"Solve", "solve"},
+                                            {"the formula", "formula"},
                                             {"the solutions", "solutions"},
                                             {"the unit", "unit"},
                                             {"Take", "take"},
@@ -349,6 +350,11 @@ private slots:
         for (const QString &word :
              tab.section(QStringLiteral("then its mark, then "), 1).split(QStringLiteral(", "))) {
             QVERIFY2(names.contains(word), qPrintable(word));
+            // The formula line is there once a solve has found one; Tab passes over it before.
+            if (word == QStringLiteral("the formula")) {
+                QVERIFY(child(s, "formula")->isHidden());
+                continue;
+            }
             expected << names.value(word);
         }
         // Tab pressed from the first box round to it again (the digits box's editor stands for it).
@@ -461,6 +467,39 @@ private slots:
                  QStringLiteral("v = 3 m/s\nv = \u22123 m/s\n"));
         // The answer line can be selected.
         QVERIFY(child<QLabel>(s, "message")->textInteractionFlags() & Qt::TextSelectableByMouse);
+    }
+
+    // Above the answer, the equation solved for the unknown, checked against the solutions; it
+    // copies in three forms, the last of which Solve reads back to the same solutions. Where
+    // there is no closed form, the line says so.
+    void theFormulaIsShownAndCopied()
+    {
+        SolveWindow *s = openFor(1); // E = 0.5 m v^2
+        s->valueBox("E")->setText(QStringLiteral("9"));
+        s->valueBox("m")->setText(QStringLiteral("2"));
+        click(s, "solve");
+        auto *formula = child<QLabel>(s, "formula");
+        QVERIFY(formula->isVisible());
+        QCOMPARE(formula->text(), QStringLiteral("v = +\u221A(2E/m) or v = \u2212\u221A(2E/m)"));
+        QVERIFY(formula->accessibleDescription().contains(QStringLiteral("square root")));
+        s->copyFormula(SolveWindow::FormulaForm::Latex);
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("\\sqrt")));
+        s->copyFormula(SolveWindow::FormulaForm::Syntax);
+        const QString syntax = QGuiApplication::clipboard()->text();
+        QCOMPARE(syntax, QStringLiteral("v = \u00B1sqrt(2*E/m)"));
+        s->showEquation(QStringLiteral("Back"), syntax, QString());
+        s->valueBox("E")->setText(QStringLiteral("9"));
+        s->valueBox("m")->setText(QStringLiteral("2"));
+        click(s, "solve");
+        QCOMPARE(items(child<QListWidget>(s, "solutions")), (QStringList{"v = 3", "v = \u22123"}));
+
+        // x^x = 4 has no closed form here.
+        s->showEquation(QStringLiteral("Power"), QStringLiteral("x^x = y"), QString());
+        QVERIFY(formula->isHidden());
+        s->valueBox("y")->setText(QStringLiteral("4"));
+        click(s, "solve");
+        QCOMPARE(formula->text(), QStringLiteral("x: numeric only"));
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(kCatalogue));
     }
 
     void theHistoryPutsValuesBack()
@@ -670,6 +709,21 @@ private:
             QCOMPARE(menuOn(child(solvedForSpeed(), "solutions")),
                      (QStringList{"Copy \u201cv = 3 m/s\u201d", "Copy the number",
                                   "Copy all solutions"}));
+        });
+        checks.insert("Ctrl+C on the formula", [this] {
+            SolveWindow *s = solvedForSpeed();
+            QGuiApplication::clipboard()->clear();
+            s->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), s);
+            child(s, "formula")->setFocus(); // Tab reaches it once a solve has found one
+            QTest::keyClick(child(s, "formula"), Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(),
+                     QStringLiteral("v = +\u221A(2E/m) or v = \u2212\u221A(2E/m)"));
+        });
+        checks.insert("Shift+F10 on the formula", [this] {
+            QCOMPARE(menuOn(child(solvedForSpeed(), "formula")),
+                     (QStringList{"Copy the formula", "Copy as LaTeX",
+                                  "Copy as an equation Vontrel reads"}));
         });
         checks.insert("Enter on a history line", [this] {
             SolveWindow *s = solvedForSpeed();

@@ -88,7 +88,12 @@ private slots:
         QCOMPARE(w->shownName(), row.name);
         for (const char *name : {"lbl1", "nLbl"}) {
             auto *label = child<QLabel>(w, QString::fromLatin1(name));
-            QVERIFY(row.name.startsWith(label->text()));
+            QString shown = label->text();
+            if (shown != row.name) {
+                QVERIFY(shown.endsWith(QChar(0x2026)));
+                shown.chop(1);
+            }
+            QVERIFY(row.name.startsWith(shown));
             if (label->text() != row.name)
                 QCOMPARE(label->toolTip(),
                          Qt::convertFromPlainText(row.name, Qt::WhiteSpaceNormal));
@@ -235,6 +240,9 @@ private slots:
         QCOMPARE(child<QLabel>(e, "charNote")->text(), note);
         sandbox->answers = {answer};
         click(e, "cont1");
+        // An equation Solve cannot read is named first; Continue again goes on.
+        if (editor() && child<QLabel>(e, "charNote")->accessibleName().startsWith("Solve "))
+            click(e, "cont1");
         settle();
         QCOMPARE(sandbox->questions.size(), note.isEmpty() ? 0 : 1);
         if (stored.isEmpty()) {

@@ -388,6 +388,10 @@ private slots:
         QCOMPARE(equationBox(e), QStringLiteral("E=mc² €/é"));
         QCOMPARE(child<QLineEdit>(e, "Text1")->text(), QStringLiteral("Imported"));
 
+        // Solve cannot read the answer's equation: the editor says so, and a second Continue
+        // stores it as it is.
+        click(e, "cont1");
+        QCOMPARE(editor(), e);
         click(e, "cont1");
         settle();
         QVERIFY(!editor());

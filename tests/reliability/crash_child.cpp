@@ -63,6 +63,15 @@ void press(const char *windowName, const QString &name)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Continue, and again when the first named an equation Solve cannot read: the second stores it
+// as typed.
+void pressContinue(const QString &name)
+{
+    press(shell::WindowName::Editor, name);
+    if (shell::findWindow(QString::fromLatin1(shell::WindowName::Editor)))
+        press(shell::WindowName::Editor, name);
+}
+
 void fillEditor(const Op &op)
 {
     using shell::WindowName::Editor;
@@ -80,13 +89,13 @@ void perform(const Op &op)
     case Op::Kind::Add:
         press(Main, QStringLiteral("newer"));
         fillEditor(op);
-        press(Editor, QStringLiteral("cont1"));
+        pressContinue(QStringLiteral("cont1"));
         break;
     case Op::Kind::Edit:
         press(Main, title);
         press(Main, QStringLiteral("Label3"));
         fillEditor(op);
-        press(Editor, QStringLiteral("cont2"));
+        pressContinue(QStringLiteral("cont2"));
         break;
     case Op::Kind::Delete:
     case Op::Kind::CancelDelete:
@@ -122,6 +131,8 @@ int main(int argc, char *argv[])
 
     QApplication::setQuitOnLastWindowClosed(false);
     shell::setMessageSeam([](const QString &text) { giveUp(QStringLiteral("message ") + text); });
+    // An entry drawn twice is added twice, as the model has it.
+    shell::setQuestionSeam([](const QString &) { return true; });
     shell::setEndSeam([](int code) { giveUp(QStringLiteral("ended %1").arg(code)); });
     shell::setLastWindowSeam([] {});
     app::registerWindows();

@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(child<QLabel>(help, "Label5")->text(),
                  QStringLiteral("Data automatically saves."));
         QCOMPARE(child<QLabel>(help, "Label4")->text(),
-                 QStringLiteral("Data and equations may be entered with any characters."));
+                 QStringLiteral("Entries keep Western European letters; others save as \"?\"."));
         QCOMPARE(child<QLabel>(help, "closeme")->toolTip(), QStringLiteral("Close Help"));
         QCOMPARE(help->size(), QSize(702, 490));
     }
@@ -358,6 +358,63 @@ private slots:
         QCOMPARE(main->selectedRecordBox()->text(), QStringLiteral("1"));
         QCOMPARE(sandbox->dataBytes(), before);
         QCOMPARE(sandbox->lastWindowClosed, 0);
+    }
+
+    // Help and the quick start each have a page on Solve and the Library, with its picture; the
+    // page button goes there and back, and the first page comes back as it was.
+    void pagesOnSolveAndTheLibrary_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("firstOnly");  // a control of the first page alone
+        QTest::addColumn<QString>("secondOnly"); // the second page's text
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("forward");
+        QTest::newRow("Help") << "Help1"
+                              << "Image1"
+                              << "Label9"
+                              << "Image3"
+                              << "Solve, Library";
+        QTest::newRow("quick start") << "Start"
+                                     << "Image1"
+                                     << "Label7"
+                                     << "Image2"
+                                     << "More";
+    }
+    void pagesOnSolveAndTheLibrary()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, firstOnly);
+        QFETCH(QString, secondOnly);
+        QFETCH(QString, picture);
+        QFETCH(QString, forward);
+        QWidget *w = shell::openWindow(window);
+        auto *pager = child<QLabel>(w, "moreme");
+        QCOMPARE(pager->text(), forward);
+        QVERIFY(child(w, firstOnly)->isVisible());
+        QVERIFY(!child(w, secondOnly)->isVisible());
+        click(w, "moreme");
+        QVERIFY(!child(w, firstOnly)->isVisible());
+        QVERIFY(child(w, secondOnly)->isVisible());
+        QString shown;
+        for (const QLabel *label : w->findChildren<QLabel *>())
+            if (label->isVisible())
+                shown += label->text() + "\n";
+        QVERIFY2(shown.contains("Solve (F9)") && shown.contains("Library (Ctrl+L)"),
+                 qPrintable(shown));
+        QCOMPARE(pager->text(), QStringLiteral("Back"));
+        auto *image = child<QLabel>(w, picture);
+        QVERIFY(image->isVisible());
+        QCOMPARE(image->pixmap().deviceIndependentSize().toSize(), QSize(250, 183));
+        QVERIFY(!image->accessibleName().isEmpty());
+        // Back with the keyboard: Enter on the focused button pages, it does not close.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        pager->setFocus();
+        QTest::keyClick(pager, Qt::Key_Return);
+        QVERIFY(shell::findWindow(window));
+        QVERIFY(child(w, firstOnly)->isVisible());
+        QVERIFY(!child(w, secondOnly)->isVisible());
+        QCOMPARE(pager->text(), forward);
     }
 
     void quickStartTexts()

@@ -186,9 +186,14 @@ private slots:
         auto *w = shell::openWindow<catalogue::Form1>(QStringLiteral("Form1"));
         click(w, "lbl1");
         for (QLabel *label : {static_cast<QLabel *>(w->titleLabel(1)), child<QLabel>(w, "nLbl")}) {
-            const QString shown = label->text();
-            QVERIFY2(name.startsWith(shown), qPrintable(shown));
+            QString shown = label->text();
             QVERIFY(fitProblem(label).isEmpty());
+            if (shown != name) {
+                // A cut caption says so with an ellipsis.
+                QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+                shown.chop(1);
+            }
+            QVERIFY2(name.startsWith(shown), qPrintable(shown));
             if (shown != name) {
                 // Whole words unless one word alone is wider than the label.
                 if (name.contains(u' '))

@@ -67,6 +67,12 @@ private slots:
                                      << "Image2" << shell::Artwork::EditorFile << QSize(250, 183);
         QTest::newRow("Start editor") << "Start"
                                       << "Image1" << shell::Artwork::EditorFile << QSize(250, 183);
+        QTest::newRow("Help Solve and Library")
+            << "Help1"
+            << "Image3" << shell::Artwork::SolveAndLibraryFile << QSize(250, 183);
+        QTest::newRow("Start Solve and Library")
+            << "Start"
+            << "Image2" << shell::Artwork::SolveAndLibraryFile << QSize(250, 183);
         QTest::newRow("About close")
             << "frmAbout"
             << "Image2" << shell::Artwork::CloseButtonFile << QSize(59, 22);
@@ -84,6 +90,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         auto *label = child<QLabel>(w, control);
         QVERIFY(label);
+        if (label->isHidden()) // on the page about Solve and the Library
+            click(w, QStringLiteral("moreme"));
+        QVERIFY(label->isVisible());
         QCOMPARE(label->devicePixelRatioF(), density);
 
         // Drawn for this density, covering the same points as on an ordinary screen.

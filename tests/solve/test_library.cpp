@@ -5,6 +5,7 @@
 #include "solve/definitions.h"
 #include "solve/expression.h"
 #include "solve/library.h"
+#include "solve/library_search.h"
 #include "solve/solve_error.h"
 #include "solve/solver.h"
 #include "storage/equation_record.h"
@@ -381,10 +382,11 @@ private slots:
             return qsizetype(-1);
         };
         QVERIFY(indexOf(found) >= 0);
-        QVERIFY(library().matches(indexOf(found), query));
+        const LibrarySearch search(library());
+        QVERIFY(search.matches(indexOf(found), query));
         if (!notFound.isEmpty()) {
             QVERIFY(indexOf(notFound) >= 0);
-            QVERIFY(!library().matches(indexOf(notFound), query));
+            QVERIFY(!search.matches(indexOf(notFound), query));
         }
     }
 

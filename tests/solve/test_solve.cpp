@@ -557,12 +557,13 @@ private slots:
         QTest::newRow("reversed range") << "10"
                                         << "0"
                                         << "" << QList<double>{1, 3};
+        // A guess orders the roots, nearest first; it hides none.
         QTest::newRow("guess") << ""
                                << ""
-                               << "-1" << QList<double>{-2};
+                               << "-1" << QList<double>{-2, 1, 3};
         QTest::newRow("guess within a range") << "0"
                                               << "10"
-                                              << "2.4" << QList<double>{3};
+                                              << "2.4" << QList<double>{3, 1};
     }
     void rangeAndGuessNarrowTheSearch()
     {
@@ -998,6 +999,15 @@ private slots:
             QCOMPARE(e.message(),
                      QStringLiteral("the search for a solution took too long and was stopped"));
         }
+        // A search cut short after some roots were found lists them and says there may be more.
+        const Solver periodic(QStringLiteral("sin(x) = 0.5"), QString());
+        SearchLimits shortOne;
+        shortOne.maxEvaluations = 3000;
+        const Solution some = periodic.solve(SolveRequest{}, shortOne);
+        QVERIFY(some.searchStopped);
+        QVERIFY(!some.values.isEmpty());
+        QVERIFY2(some.notes.join(u' ').contains(QStringLiteral("the search stopped after")),
+                 qPrintable(some.notes.join(u'|')));
         // Fifty characters of nesting still read and solve.
         const QString nested = QString(24, u'(') + QStringLiteral("x") + QString(24, u')');
         QCOMPARE(Solver(nested + QStringLiteral("=2"), QString()).solve(SolveRequest{}).text(),
