@@ -1,9 +1,12 @@
 // The equation reader and the solver over any text of an equation box and any values: every
-// input is read or refused with a message, and every solve ends within its bound.
+// input is read or refused with a message, and every solve ends within its bound. The same text,
+// cut at each ";" into the equations of a set (with a second equation when it holds one), goes
+// to the set solver too.
 #include "fuzz_scratch.h"
 #include "solve/definitions.h"
 #include "solve/equation.h"
 #include "solve/quantity.h"
+#include "solve/set_solver.h"
 #include "solve/solve_error.h"
 #include "solve/solver.h"
 #include "storage/fixed_text.h"
@@ -27,6 +30,62 @@ const char *const ValueTexts[] = {
 constexpr std::size_t ValueCount = sizeof ValueTexts / sizeof *ValueTexts;
 // Far more than any solve takes under the limits; a solve that passes it is a hang.
 constexpr auto SolveBound = std::chrono::seconds(3);
+
+const char *ValueByte(std::span<const char> bytes, qsizetype i)
+{
+    const auto at = static_cast<std::size_t>(i);
+    const auto b = static_cast<unsigned char>(at < bytes.size() ? bytes[at] : 0);
+    return ValueTexts[b % ValueCount];
+}
+
+// The set: every solution gives each unknown a finite value, every failure says why.
+void solveAsSet(const QString &text, std::span<const char> valueBytes, std::uint8_t choice,
+                std::uint8_t hintChoice)
+{
+    QList<EntryText> entries;
+    const QStringList parts = text.split(u';');
+    for (qsizetype i = 0; i < parts.size() && i < 4; ++i)
+        entries << EntryText{QString(), parts[i],
+                             QStringLiteral("m = mass: kg\r\nv = speed (m/s)\r\ne = charge: C")};
+    if (entries.size() == 1)
+        entries << EntryText{QStringLiteral("momentum"), QStringLiteral("p = m v"),
+                             QStringLiteral("p = momentum: kg m/s")};
+    try {
+        const SetSolver solver(entries);
+        SetRequest request;
+        const auto &rows = solver.set().rows();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            // A byte's top bit leaves the row empty: an unknown.
+            const auto at = static_cast<std::size_t>(i);
+            if (at < valueBytes.size() && (static_cast<unsigned char>(valueBytes[at]) & 0x80))
+                continue;
+            request.values.insert(rows[i].row.name, QLatin1String(ValueByte(valueBytes, i)));
+        }
+        if (!rows.isEmpty() && (choice & 2))
+            request.targets << rows[choice % rows.size()].row.name;
+        if (!rows.isEmpty() && (hintChoice & 8))
+            request.hints.insert(rows[hintChoice % rows.size()].row.name,
+                                 {QLatin1String(ValueTexts[(hintChoice >> 1) % ValueCount]),
+                                  QLatin1String(ValueTexts[(hintChoice >> 3) % ValueCount]),
+                                  QLatin1String(ValueTexts[(hintChoice >> 2) % ValueCount])});
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            const SetSolution solution = solver.solve(request);
+            require(!solution.solutions.isEmpty());
+            for (const QList<Quantity> &values : solution.solutions) {
+                require(values.size() == solution.unknowns.size());
+                for (const Quantity &q : values)
+                    require(std::isfinite(q.si));
+            }
+            require(!solution.lines().isEmpty());
+        } catch (const SolveError &e) {
+            require(!e.message().isEmpty());
+        }
+        require(std::chrono::steady_clock::now() - start < SolveBound);
+    } catch (const SolveError &e) {
+        require(!e.message().isEmpty());
+    }
+}
 
 } // namespace
 
@@ -84,6 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const SolveError &e) {
         require(!e.message().isEmpty());
     }
+
+    solveAsSet(text, valueBytes, choice, hintChoice);
 
     // The same bytes as a value box and as a definitions text.
     try {
