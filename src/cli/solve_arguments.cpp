@@ -24,6 +24,8 @@ enum class Option {
     Digits,
     Json,
     Formula,
+    Sweep,
+    Log,
     Help,
     Version
 };
@@ -48,6 +50,8 @@ constexpr std::array Options{
     OptionName{Option::Digits, "", "--digits", 1},
     OptionName{Option::Json, "", "--json", 0},
     OptionName{Option::Formula, "", "--formula", 0},
+    OptionName{Option::Sweep, "", "--sweep", 4},
+    OptionName{Option::Log, "", "--log", 0},
     OptionName{Option::Help, "-h", "--help", 0},
     OptionName{Option::Version, "", "--version", 0},
 };
@@ -94,33 +98,63 @@ void apply(SolveArguments &a, const OptionName &o, const QStringList &values)
     };
     switch (o.option) {
     case Option::Equation:
-        once(a.equation.has_value());
-        a.equation = values[0];
+        if (a.equation)
+            a.moreEquations << values[0];
+        else
+            a.equation = values[0];
         break;
     case Option::Define:
         a.definitions << values[0];
         break;
     case Option::Entry:
-        once(a.entry.has_value());
-        a.entry = entryNumber(values[0]);
+        if (a.entry)
+            a.moreEntries << entryNumber(values[0]);
+        else
+            a.entry = entryNumber(values[0]);
         break;
     case Option::Library:
         once(a.library.has_value());
         a.library = values[0];
         break;
     case Option::For:
-        once(!a.target.isEmpty());
-        a.target = values[0].trimmed();
-        if (a.target.isEmpty())
+        if (values[0].trimmed().isEmpty())
             throw InputError(QStringLiteral("--for needs the name of a variable"));
+        if (a.target.isEmpty())
+            a.target = values[0].trimmed();
+        else
+            a.moreTargets.append({values[0].trimmed(), {}, {}});
         break;
     case Option::Range:
-        once(a.range.has_value());
-        a.range = qMakePair(values[0], values[1]);
+        // A range belongs to the --for it follows.
+        if (!a.moreTargets.isEmpty()) {
+            once(a.moreTargets.last().range.has_value());
+            a.moreTargets.last().range = qMakePair(values[0], values[1]);
+        } else {
+            once(a.range.has_value());
+            a.range = qMakePair(values[0], values[1]);
+        }
         break;
     case Option::Guess:
-        once(a.guess.has_value());
-        a.guess = values[0];
+        if (!a.moreTargets.isEmpty()) {
+            once(a.moreTargets.last().guess.has_value());
+            a.moreTargets.last().guess = values[0];
+        } else {
+            once(a.guess.has_value());
+            a.guess = values[0];
+        }
+        break;
+    case Option::Sweep: {
+        once(a.sweep.has_value());
+        bool ok = false;
+        const int count = values[3].trimmed().toInt(&ok);
+        if (!ok)
+            throw InputError(
+                QStringLiteral("--sweep: COUNT is a whole number, not '%1'").arg(values[3]));
+        a.sweep = Sweep{values[0].trimmed(), values[1], values[2], count, false};
+        break;
+    }
+    case Option::Log:
+        a.logarithmic = true;
         break;
     case Option::Unit:
         once(a.unit.has_value());
@@ -185,18 +219,29 @@ SolveArguments readSolveArguments(const QStringList &arguments)
             if (o->valueCount != 1)
                 throw InputError(QStringLiteral("%1 takes %2")
                                      .arg(name, o->valueCount == 0 ? QStringLiteral("no value")
-                                                                   : QStringLiteral("two values")));
+                                                : o->valueCount == 2
+                                                    ? QStringLiteral("two values")
+                                                    : QStringLiteral("four values")));
             values << argument.mid(equals + 1);
         }
         for (int k = static_cast<int>(values.size()); k < o->valueCount; ++k) {
             if (++i >= arguments.size())
                 throw InputError(o->valueCount == 2
                                      ? QStringLiteral("%1 needs two values, LOW and HIGH").arg(name)
+                                 : o->valueCount == 4
+                                     ? QStringLiteral("%1 needs NAME FROM TO COUNT").arg(name)
                                      : QStringLiteral("%1 needs a value").arg(name));
             values << arguments[i];
         }
         apply(a, *o, values);
     }
+    if (a.logarithmic && !a.sweep)
+        throw InputError(QStringLiteral("--log goes with --sweep"));
+    if (a.sweep)
+        a.sweep->logarithmic = a.logarithmic;
+    if (!a.moreTargets.isEmpty() && !a.isSet())
+        throw InputError(QStringLiteral("one equation has one unknown: several --for go with "
+                                        "several equations (-e or --entry, given more than once)"));
     return a;
 }
 

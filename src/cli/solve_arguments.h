@@ -9,6 +9,22 @@
 
 namespace cli {
 
+// A further unknown of a set of equations: --for NAME, and the --range and --guess after it.
+struct SetTarget
+{
+    QString name;
+    std::optional<QPair<QString, QString>> range;
+    std::optional<QString> guess;
+};
+
+// --sweep NAME FROM TO COUNT [--log]: the unknown solved at COUNT points of NAME.
+struct Sweep
+{
+    QString across, from, to;
+    int count = 0;
+    bool logarithmic = false;
+};
+
 // What `vontrel solve` was asked, as typed; nothing is read as a number or a unit yet.
 struct SolveArguments
 {
@@ -23,6 +39,19 @@ struct SolveArguments
     std::optional<int> digits;                    // --digits, significant digits shown
     bool json = false;
     bool formula = false; // --formula: the equation solved for the unknown, where one is found
+    // A set of equations: the -e and --entry after the first, and the --for after the first
+    // with the --range and --guess that follow each.
+    QStringList moreEquations;
+    QList<int> moreEntries;
+    QList<SetTarget> moreTargets;
+    std::optional<Sweep> sweep;
+    bool logarithmic = false; // --log, for the sweep
+    bool isSet() const
+    {
+        return int{equation.has_value()} + int{entry.has_value()} + moreEquations.size() +
+                   moreEntries.size() >
+               1;
+    }
     bool help = false;
     bool version = false;
     QList<QPair<QString, QString>> values; // NAME=VALUE, in order

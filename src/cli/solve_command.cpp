@@ -9,8 +9,10 @@
 #include "solve/isolation.h"
 #include "solve/quantity.h"
 #include "solve/result_text.h"
+#include "solve/set_solver.h"
 #include "solve/solve_error.h"
 #include "solve/solver.h"
+#include "solve/sweep.h"
 #include "solve/units.h"
 #include "solve/value_text.h"
 
@@ -229,8 +231,108 @@ Outcome answered(const SolveArguments &a, const Answer &answer, int status)
     return o;
 }
 
+// "No solution" from a set or a sweep is exit 1; what else they refuse is input that cannot be
+// used.
+bool saysNoSolution(const QString &message)
+{
+    return message.startsWith(QStringLiteral("No solution"), Qt::CaseInsensitive) ||
+           message.contains(QStringLiteral("no real solution")) ||
+           message.startsWith(QStringLiteral("The search stopped"), Qt::CaseInsensitive);
+}
+
+Outcome failedOrUnreadable(const SolveArguments &a, const QStringList &unknowns,
+                           const QString &message)
+{
+    if (!saysNoSolution(message))
+        throw InputError(message);
+    Answer none;
+    none.unknowns = unknowns;
+    none.notes << message;
+    Outcome o = answered(a, none, NoSolution);
+    o.err = errorLine(message);
+    return o;
+}
+
+// Several equations solved together: -e and --entry given more than once, each --for with the
+// --range and --guess that follow it.
+Outcome solvedSet(const SolveArguments &a)
+{
+    if (a.library || a.sweep || a.formula || a.unit)
+        throw InputError(QStringLiteral("a set of equations takes no --library, --sweep, "
+                                        "--formula or --unit"));
+    QList<solve::EntryText> entries;
+    const QString definitions = a.definitions.join(u'\n');
+    QStringList equations = a.moreEquations;
+    if (a.equation)
+        equations.prepend(*a.equation);
+    for (const QString &e : equations)
+        entries.append({e, e, definitions});
+    QList<int> numbers = a.moreEntries;
+    if (a.entry)
+        numbers.prepend(*a.entry);
+    for (const int n : numbers) {
+        const EquationSource source = catalogueEntry(n);
+        entries.append({QStringLiteral("entry %1").arg(n), source.equation, source.variables});
+    }
+    solve::SetRequest request;
+    for (const auto &[name, value] : a.values)
+        request.values.insert(name, value);
+    if (!a.target.isEmpty()) {
+        request.targets << a.target;
+        request.hints.insert(a.target,
+                             {a.range ? a.range->first : QString(),
+                              a.range ? a.range->second : QString(), a.guess.value_or(QString())});
+    }
+    for (const SetTarget &t : a.moreTargets) {
+        request.targets << t.name;
+        request.hints.insert(t.name,
+                             {t.range ? t.range->first : QString(),
+                              t.range ? t.range->second : QString(), t.guess.value_or(QString())});
+    }
+    solve::SetSolution solution;
+    try {
+        solution = solve::solveSet(entries, request);
+    } catch (const solve::SolveError &e) {
+        return failedOrUnreadable(a, request.targets, e.message());
+    }
+    Answer answer = answerOf(solution);
+    answer.digits = a.digits.value_or(solve::UsualDigits);
+    return answered(a, answer, answer.sets.isEmpty() ? NoSolution : Solved);
+}
+
+// --sweep NAME FROM TO COUNT [--log]: the points as CSV on standard output.
+Outcome swept(const SolveArguments &a, const solve::Solver &solver)
+{
+    const Sweep &sweep = *a.sweep;
+    if (!solver.equation().variables().contains(sweep.across))
+        throw InputError(
+            QStringLiteral("--sweep: the equation has no variable %1").arg(sweep.across));
+    if (a.json || a.formula || a.unit)
+        throw InputError(
+            QStringLiteral("--sweep prints CSV: it takes no --json, --formula or --unit"));
+    solve::SolveRequest request;
+    for (const auto &[name, value] : a.values)
+        if (name != sweep.across)
+            request.values.insert(name, worked(solver, name, value));
+    request.target = a.target;
+    if (a.range) {
+        request.low = worked(solver, a.target, a.range->first);
+        request.high = worked(solver, a.target, a.range->second);
+    }
+    try {
+        const QString csv =
+            solve::sweepCsv(solver, request, sweep.across, worked(solver, sweep.across, sweep.from),
+                            worked(solver, sweep.across, sweep.to), sweep.count, sweep.logarithmic);
+        return {Solved, csv.toUtf8(), {}};
+    } catch (const solve::SolveError &e) {
+        return failedOrUnreadable(a, {a.target}, e.message());
+    }
+}
+
 Outcome solved(const SolveArguments &a)
 {
+    if (a.isSet())
+        return solvedSet(a);
     const EquationSource source = sourceOf(a);
     std::optional<solve::Solver> solver;
     try {
@@ -238,6 +340,8 @@ Outcome solved(const SolveArguments &a)
     } catch (const solve::SolveError &e) {
         throw InputError(e.message());
     }
+    if (a.sweep)
+        return swept(a, *solver);
     const Prepared prepared = prepare(a, *solver);
     const std::optional<solve::Unit> unit = unitAsked(a);
     solve::Solution solution;
@@ -293,10 +397,15 @@ QByteArray solveUsage()
         "      --unit UNIT       show the answers in UNIT\n"
         "      --digits N        significant digits shown, 3 to 15 (6)\n"
         "      --formula         the equation solved for the unknown, where one is found\n"
+        "      --sweep NAME FROM TO COUNT\n"
+        "                        the unknown at COUNT points of NAME from FROM to TO, as CSV\n"
+        "      --log             with --sweep: points spaced evenly on a logarithmic scale\n"
         "      --json            print one JSON object instead of lines\n"
         "  -h, --help            this help\n"
         "      --version         the program's version\n"
         "\n"
+        "Several equations are solved together: give -e or --entry more than once, and\n"
+        "--for for each unknown; --range and --guess apply to the --for they follow.\n"
         "A value may be a constant by symbol or name, or simple arithmetic with units:\n"
         "g=g_n, c=\"2 c\", R=\"1/2 kohm\". A row whose meaning names a constant takes it\n"
         "unless it is given a value or is the one to find.\n"

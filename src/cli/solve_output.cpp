@@ -99,9 +99,28 @@ Answer answerOf(const solve::Solution &solution)
     return answer;
 }
 
+Answer answerOf(const solve::SetSolution &solution)
+{
+    Answer answer;
+    answer.unknowns = solution.unknowns;
+    answer.sets = solution.solutions;
+    answer.more = solution.moreSolutions;
+    answer.complete = !solution.searchStopped;
+    answer.unitsChecked = solution.unitsChecked;
+    answer.notes = solution.notes;
+    return answer;
+}
+
 QByteArray plainSolutions(const Answer &answer)
 {
     QByteArray out;
+    // A set: "t = 2.30231 s, θ = 0.6 rad", one solution a line.
+    for (const QList<solve::Quantity> &set : answer.sets) {
+        QStringList parts;
+        for (qsizetype i = 0; i < set.size() && i < answer.unknowns.size(); ++i)
+            parts << line(answer.unknowns[i], set[i], answer);
+        out += parts.join(QStringLiteral(", ")).toUtf8() + '\n';
+    }
     const QString variable = answer.unknowns.value(0);
     for (const solve::Quantity &q : answer.values)
         out += line(variable, q, answer).toUtf8() + '\n';
@@ -140,6 +159,14 @@ QByteArray jsonAnswer(const Answer &answer)
         json.beginObject();
         json.key(answer.unknowns.value(0));
         writeQuantity(json, q, answer.digits);
+        json.endObject();
+    }
+    for (const QList<solve::Quantity> &set : answer.sets) {
+        json.beginObject();
+        for (qsizetype i = 0; i < set.size() && i < answer.unknowns.size(); ++i) {
+            json.key(answer.unknowns[i]);
+            writeQuantity(json, set[i], answer.digits);
+        }
         json.endObject();
     }
     json.endArray();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "solve/quantity.h"
+#include "solve/set_solver.h"
 #include "solve/solver.h"
 
 #include <QByteArray>
@@ -23,8 +24,10 @@ struct Answer
 {
     QStringList unknowns;          // the variable found; "" for the value of an expression
     QList<solve::Quantity> values; // each in the unit to show
-    bool more = false;             // a periodic equation has more roots than are listed
-    bool complete = true;          // false when the search stopped at its limits
+    // A set of equations: each solution a value for every unknown, in the order of `unknowns`.
+    QList<QList<solve::Quantity>> sets;
+    bool more = false;    // a periodic equation has more roots than are listed
+    bool complete = true; // false when the search stopped at its limits
     bool unitsChecked = true;
     QStringList notes;
     int digits = 6;         // significant digits of the texts shown
@@ -36,6 +39,9 @@ struct Answer
 // The answer of a solve; values keep the unit the solver shows them in (the definition's, or
 // coherent SI where the row has none).
 Answer answerOf(const solve::Solution &solution);
+
+// The answer of a set of equations.
+Answer answerOf(const solve::SetSolution &solution);
 
 // One solution a line, as the Solve window lists them: "v = 3 m/s"; an expression's value alone.
 QByteArray plainSolutions(const Answer &answer);

@@ -12,8 +12,7 @@ enum class Style { Unicode, Latex, Syntax, Spoken };
 // Binding strength, loosest first.
 enum Level { SumLevel = 1, SignLevel, ProductLevel, PowerLevel, AtomLevel };
 
-constexpr char16_t Minus = 0x2212, PlusMinusSign = 0x00B1, Dot = 0x00B7, Root = 0x221A,
-                   Times = 0x00D7, SuperMinus = 0x207B;
+constexpr char16_t Minus = 0x2212, Dot = 0x00B7, Root = 0x221A, Times = 0x00D7, SuperMinus = 0x207B;
 
 QString superscript(const QString &digits)
 {
@@ -393,7 +392,7 @@ QString latexName(const QString &name)
             --split;
         subStart = split;
     }
-    const QString base = latexPart(name.left(split));
+    QString base = latexPart(name.left(split));
     const QString sub = name.mid(subStart);
     if (sub.isEmpty())
         return base;

@@ -430,7 +430,7 @@ Tree together(const Tree &t)
 {
     if (!t->a)
         return t;
-    const Tree u = rebuilt(t, together(t->a), t->b ? together(t->b) : Tree());
+    Tree u = rebuilt(t, together(t->a), t->b ? together(t->b) : Tree());
     if (u->kind != Kind::Add && u->kind != Kind::Subtract)
         return u;
     std::vector<Term> terms;

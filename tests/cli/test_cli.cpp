@@ -305,6 +305,72 @@ private slots:
         QCOMPARE(jsonOf(none.out).value(s("formula")), QJsonValue(QJsonValue::Null));
     }
 
+    // Several equations solved together: each solution a set of values, in plain lines and in
+    // JSON; --range applies to the --for it follows. The projectile's flight time and range
+    // with θ between 0 and π/2 have exactly two solutions.
+    void aSetIsSolvedTogether()
+    {
+        const auto s = [](const char *text) { return QString::fromUtf8(text); };
+        const QStringList set{s("-e"),
+                              s("t = 2 v sin(theta)/g"),
+                              s("-e"),
+                              s("R = v cos(theta) t"),
+                              s("-d"),
+                              s("t = time: s"),
+                              s("-d"),
+                              s("theta = angle: rad"),
+                              s("-d"),
+                              s("v = speed: m/s"),
+                              s("-d"),
+                              s("g = gravity: m/s^2"),
+                              s("-d"),
+                              s("R = range: m"),
+                              s("v=20"),
+                              s("g=9.81"),
+                              s("R=38.003632455340515"),
+                              s("--for"),
+                              s("theta"),
+                              s("--range"),
+                              s("0"),
+                              s("1.5707963"),
+                              s("--for"),
+                              s("t")};
+        const Run plain = vontrel(solve(set));
+        QCOMPARE(plain.status, Solved);
+        QCOMPARE(lines(plain.out), (QStringList{s("t = 2.30231 s, theta = 600 mrad"),
+                                                s("t = 3.36528 s, theta = 970.796 mrad")}));
+        const Run json = vontrel(solve(set + QStringList{s("--json")}));
+        const QJsonObject o = jsonOf(json.out);
+        QCOMPARE(o.value(s("unknowns")).toArray(), (QJsonArray{s("t"), s("theta")}));
+        const QJsonArray solutions = o.value(s("solutions")).toArray();
+        QCOMPARE(solutions.size(), 2);
+        const QJsonObject first = solutions.first().toObject();
+        QVERIFY(close(first.value(s("theta")).toObject().value(s("si")).toDouble(), 0.6));
+        QCOMPARE(first.value(s("t")).toObject().value(s("unit")).toString(), s("s"));
+    }
+
+    // --sweep prints the points as CSV: a header of names and units, one column per branch,
+    // and every point solves the equation.
+    void sweepPrintsItsPoints()
+    {
+        const auto s = [](const char *text) { return QString::fromUtf8(text); };
+        const Run run = vontrel(solve(
+            KineticEnergy, {s("m=2"), s("--sweep"), s("E"), s("1"), s("100"), s("4"), s("--log")}));
+        QCOMPARE(run.status, Solved);
+        const QStringList rows = lines(QByteArray(run.out).replace("\r", ""));
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows.first(), s("E (J),v (m/s),v (m/s)"));
+        for (const QString &row : rows.mid(1)) {
+            const QStringList cells = row.split(u',');
+            QCOMPARE(cells.size(), 3);
+            const double energy = cells[0].toDouble();
+            for (const QString &cell : cells.mid(1))
+                QVERIFY2(close(0.5 * 2 * cell.toDouble() * cell.toDouble(), energy),
+                         qPrintable(row));
+        }
+        QVERIFY(rows[2].startsWith(s("4.64158883361277")));
+    }
+
     // A periodic equation lists the roots nearest zero and says there are more.
     void periodicSaysMore()
     {
@@ -332,9 +398,18 @@ private slots:
             << solve(KineticEnergy, {s("--range"), s("-1")}) << s("two values");
         QTest::newRow("--range=…") << solve(KineticEnergy, {s("--range=1")}) << s("two values");
         QTest::newRow("--json=…") << solve(KineticEnergy, {s("--json=1")}) << s("no value");
-        QTest::newRow("two equations") << solve(KineticEnergy, {s("-e"), s("x = 1")}) << s("twice");
-        QTest::newRow("an equation and an entry")
-            << solve(KineticEnergy, {s("--entry"), s("1")}) << s("one equation");
+        QTest::newRow("a set with too many unknowns")
+            << solve(KineticEnergy, {s("-e"), s("x = 1")})
+            << s("4 unknowns for 2 equations: give 2 of E, m, v, x.");
+        QTest::newRow("a set with too few unknowns")
+            << solve({s("-e"), s("x = 1"), s("-e"), s("x = 2")}) << s("1 unknown for 2 equations");
+        QTest::newRow("several --for with one equation")
+            << solve(KineticEnergy, {s("--for"), s("m"), s("--for"), s("v")}) << s("several --for");
+        QTest::newRow("--log without --sweep")
+            << solve(KineticEnergy, {s("E=9"), s("m=2"), s("--log")}) << s("--log goes with");
+        QTest::newRow("--sweep of a variable the equation lacks")
+            << solve(KineticEnergy, {s("m=2"), s("--sweep"), s("q"), s("1"), s("2"), s("3")})
+            << s("no variable q");
         QTest::newRow("--define with --library")
             << solve({s("--library"), s("Ohm's law"), s("-d"), s("V = voltage: kV")})
             << s("--define");
