@@ -89,33 +89,14 @@ int digitCount(const QString &text)
     return n;
 }
 
-// Sets what one option says; `values` holds as many texts as it takes.
-void apply(SolveArguments &a, const OptionName &o, const QStringList &values)
+// --for, the --range and --guess that belong to the --for they follow, and --sweep.
+void applyWhatToFind(SolveArguments &a, const OptionName &o, const QStringList &values)
 {
     const auto once = [&o](bool given) {
         if (given)
             throw InputError(QStringLiteral("%1 is given twice").arg(QLatin1String(o.longName)));
     };
     switch (o.option) {
-    case Option::Equation:
-        if (a.equation)
-            a.moreEquations << values[0];
-        else
-            a.equation = values[0];
-        break;
-    case Option::Define:
-        a.definitions << values[0];
-        break;
-    case Option::Entry:
-        if (a.entry)
-            a.moreEntries << entryNumber(values[0]);
-        else
-            a.entry = entryNumber(values[0]);
-        break;
-    case Option::Library:
-        once(a.library.has_value());
-        a.library = values[0];
-        break;
     case Option::For:
         if (values[0].trimmed().isEmpty())
             throw InputError(QStringLiteral("--for needs the name of a variable"));
@@ -155,6 +136,45 @@ void apply(SolveArguments &a, const OptionName &o, const QStringList &values)
     }
     case Option::Log:
         a.logarithmic = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// Sets what one option says; `values` holds as many texts as it takes.
+void apply(SolveArguments &a, const OptionName &o, const QStringList &values)
+{
+    const auto once = [&o](bool given) {
+        if (given)
+            throw InputError(QStringLiteral("%1 is given twice").arg(QLatin1String(o.longName)));
+    };
+    switch (o.option) {
+    case Option::Equation:
+        if (a.equation)
+            a.moreEquations << values[0];
+        else
+            a.equation = values[0];
+        break;
+    case Option::Define:
+        a.definitions << values[0];
+        break;
+    case Option::Entry:
+        if (a.entry)
+            a.moreEntries << entryNumber(values[0]);
+        else
+            a.entry = entryNumber(values[0]);
+        break;
+    case Option::Library:
+        once(a.library.has_value());
+        a.library = values[0];
+        break;
+    case Option::For:
+    case Option::Range:
+    case Option::Guess:
+    case Option::Sweep:
+    case Option::Log:
+        applyWhatToFind(a, o, values);
         break;
     case Option::Unit:
         once(a.unit.has_value());
