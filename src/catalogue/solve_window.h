@@ -92,7 +92,6 @@ private:
     struct Row
     {
         QLabel *name = nullptr;
-        QLabel *unit = nullptr;
         QLineEdit *value = nullptr;
         QLabel *constant = nullptr; // "constant" while the box holds the constant its row names
         QRadioButton *mark = nullptr;

@@ -139,14 +139,6 @@ QString Dimension::siText() const
     return text;
 }
 
-QString Dimension::kindName() const
-{
-    if (isPlainNumber())
-        return QStringLiteral("plain number");
-    const Kind *k = kindOf(m_powers);
-    return k ? QLatin1String(k->name) : QString();
-}
-
 QString Dimension::kindWithArticle() const
 {
     if (isPlainNumber())

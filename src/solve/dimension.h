@@ -29,8 +29,6 @@ public:
     // The coherent SI unit: a named one where there is one ("J", "Pa"), else a product of base
     // units ("kg·m²/s²"); empty for a plain number.
     QString siText() const;
-    // What kind of quantity this is, for messages: "speed", "mass"; "" when it has no name.
-    QString kindName() const;
     // The kind after "is" in a sentence: "a resistance", "mass", "a plain number"; "" when it has
     // no name.
     QString kindWithArticle() const;

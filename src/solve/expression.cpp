@@ -257,7 +257,6 @@ void Program::append(const Step &step)
     m_depth = m_depth + 1 - static_cast<std::size_t>(popped);
     if (m_depth > MaxDepth)
         throw SolveError(QStringLiteral("the equation is too deeply nested"));
-    m_maxDepth = std::max(m_maxDepth, m_depth);
     m_steps.push_back(step);
 }
 

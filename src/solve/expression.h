@@ -97,7 +97,6 @@ public:
 private:
     std::vector<Step> m_steps;
     std::size_t m_depth = 0;
-    std::size_t m_maxDepth = 0;
 };
 
 } // namespace solve
