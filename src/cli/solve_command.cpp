@@ -13,6 +13,8 @@
 #include "solve/solve_error.h"
 #include "solve/solver.h"
 #include "solve/sweep.h"
+#include "solve/uncertain_text.h"
+#include "solve/uncertainty.h"
 #include "solve/units.h"
 #include "solve/value_text.h"
 
@@ -37,6 +39,7 @@ struct Prepared
     solve::SolveRequest request;
     QString unknown;
     QStringList constants; // "G is the Newtonian constant of gravitation, …": rows filled so
+    solve::TypedUncertainties uncertainties; // "2.00 ± 0.02 mol": the uncertainty kept apart
 };
 
 EquationSource sourceOf(const SolveArguments &a)
@@ -122,7 +125,8 @@ QString unknownOf(const SolveArguments &a, const solve::Solver &solver, Prepared
     if (!constantIsTheUnknown)
         for (const QString &name : withConstant) {
             const solve::Constant *c = solve::constantOfRow(*rowOf(solver, name));
-            p.request.values.insert(name, worked(solver, name, c->symbol));
+            p.request.values.insert(name,
+                                    worked(solver, name, p.uncertainties.take(name, c->symbol)));
             p.constants << QStringLiteral("%1 is the %2, %3%4")
                                .arg(name, c->name, solve::constantValueText(*c),
                                     c->exact ? QStringLiteral(" (exact)")
@@ -160,7 +164,7 @@ Prepared prepare(const SolveArguments &a, const solve::Solver &solver)
         if (!names.contains(name))
             throw InputError(QStringLiteral("the equation has no variable %1 (its variables: %2)")
                                  .arg(name, names.join(QStringLiteral(", "))));
-        const QString text = worked(solver, name, value);
+        const QString text = worked(solver, name, p.uncertainties.take(name, value));
         checkReadable(name, text);
         p.request.values.insert(name, text);
     }
@@ -360,6 +364,16 @@ Outcome solved(const SolveArguments &a)
     }
     const std::optional<FormulaTexts> formula =
         a.formula ? formulaOf(*solver, solution) : std::nullopt;
+    QList<solve::UncertainValue> uncertain;
+    if (prepared.uncertainties.any() && !solution.values.isEmpty()) {
+        try {
+            uncertain = solve::propagate(*solver, solution,
+                                         prepared.uncertainties.inputs(*solver, solution))
+                            .values;
+        } catch (const solve::SolveError &e) {
+            throw InputError(e.message());
+        }
+    }
     if (unit && !solution.values.isEmpty())
         solution = inUnit(solution, *unit);
     Answer answer = answerOf(solution);
@@ -368,6 +382,7 @@ Outcome solved(const SolveArguments &a)
     answer.unitAsked = unit.has_value();
     answer.formulaAsked = a.formula;
     answer.formula = formula;
+    answer.uncertain = uncertain;
     return answered(a, answer, answer.values.isEmpty() ? NoSolution : Solved);
 }
 

@@ -3,6 +3,7 @@
 #include "cli/json_writer.h"
 #include "solve/dimension.h"
 #include "solve/result_text.h"
+#include "solve/uncertain_text.h"
 #include "solve/units.h"
 
 #include <array>
@@ -52,7 +53,35 @@ void writeDimension(JsonWriter &json, const solve::Dimension &dimension)
     json.endObject();
 }
 
-void writeQuantity(JsonWriter &json, const solve::Quantity &q, int digits)
+// In the unit with a prefix where one reads better, as the window shows it: "p = 99.8 ± 1.4 kPa".
+QString uncertainLine(const QString &variable, const solve::Quantity &q,
+                      const solve::UncertainValue &u, const Answer &answer)
+{
+    solve::Unit shown = q.unit;
+    if (!answer.unitAsked && !q.unit.text.isEmpty())
+        solve::readableQuantity(q.si, q.unit, answer.digits, solve::Units::shared(), &shown);
+    return solve::uncertainValueText(variable, u, shown, answer.digits);
+}
+
+// "uncertainty" in the value's unit; where first order cannot be trusted, null and the
+// interval from the inputs' extremes as "low" and "high".
+void writeUncertainty(JsonWriter &json, const solve::Quantity &q, const solve::UncertainValue &u)
+{
+    const double scale = std::abs(q.unit.scale) > 0 ? std::abs(q.unit.scale) : 1.0;
+    json.key(QStringLiteral("uncertainty"));
+    if (u.firstOrder) {
+        json.value(u.uncertainty / scale);
+        return;
+    }
+    json.null();
+    json.key(QStringLiteral("low"));
+    json.value(q.unit.fromSi(u.low));
+    json.key(QStringLiteral("high"));
+    json.value(q.unit.fromSi(u.high));
+}
+
+void writeQuantity(JsonWriter &json, const solve::Quantity &q, int digits,
+                   const solve::UncertainValue *uncertain = nullptr)
 {
     json.beginObject();
     json.key(QStringLiteral("value"));
@@ -65,6 +94,8 @@ void writeQuantity(JsonWriter &json, const solve::Quantity &q, int digits)
     json.value(q.si);
     json.key(QStringLiteral("dimension"));
     writeDimension(json, q.unit.dimension);
+    if (uncertain)
+        writeUncertainty(json, q, *uncertain);
     json.endObject();
 }
 
@@ -122,8 +153,15 @@ QByteArray plainSolutions(const Answer &answer)
         out += parts.join(QStringLiteral(", ")).toUtf8() + '\n';
     }
     const QString variable = answer.unknowns.value(0);
-    for (const solve::Quantity &q : answer.values)
-        out += line(variable, q, answer).toUtf8() + '\n';
+    for (qsizetype i = 0; i < answer.values.size(); ++i) {
+        const solve::Quantity &q = answer.values[i];
+        // "p = 99.8 ± 1.4 kPa": the uncertainty with two digits, the value to the same place.
+        out +=
+            (i < answer.uncertain.size() ? uncertainLine(variable, q, answer.uncertain[i], answer)
+                                         : line(variable, q, answer))
+                .toUtf8() +
+            '\n';
+    }
     if (answer.formulaAsked)
         out += QStringLiteral("formula: %1\n")
                    .arg(answer.formula ? answer.formula->text : QStringLiteral("numeric only"))
@@ -155,10 +193,11 @@ QByteArray jsonAnswer(const Answer &answer)
     json.value(answer.unknowns);
     json.key(QStringLiteral("solutions"));
     json.beginArray();
-    for (const solve::Quantity &q : answer.values) {
+    for (qsizetype i = 0; i < answer.values.size(); ++i) {
         json.beginObject();
         json.key(answer.unknowns.value(0));
-        writeQuantity(json, q, answer.digits);
+        writeQuantity(json, answer.values[i], answer.digits,
+                      i < answer.uncertain.size() ? &answer.uncertain[i] : nullptr);
         json.endObject();
     }
     for (const QList<solve::Quantity> &set : answer.sets) {

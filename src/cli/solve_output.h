@@ -3,6 +3,7 @@
 #include "solve/quantity.h"
 #include "solve/set_solver.h"
 #include "solve/solver.h"
+#include "solve/uncertainty.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,6 +27,8 @@ struct Answer
     QList<solve::Quantity> values; // each in the unit to show
     // A set of equations: each solution a value for every unknown, in the order of `unknowns`.
     QList<QList<solve::Quantity>> sets;
+    // With values typed with their uncertainty: each solution's, beside `values`.
+    QList<solve::UncertainValue> uncertain;
     bool more = false;    // a periodic equation has more roots than are listed
     bool complete = true; // false when the search stopped at its limits
     bool unitsChecked = true;

@@ -349,6 +349,48 @@ private slots:
         QCOMPARE(first.value(s("t")).toObject().value(s("unit")).toString(), s("s"));
     }
 
+    // Values typed with their uncertainty: the solution carries its own, as the window shows it
+    // and in the JSON in the value's unit; where first order cannot be trusted, null and the
+    // interval from the inputs' extremes.
+    void uncertaintiesAreCarried()
+    {
+        const auto s = [](const char *text) { return QString::fromUtf8(text); };
+        const QStringList gas{s("-e"),
+                              s("p V = n R T"),
+                              s("-d"),
+                              s("p = pressure: Pa"),
+                              s("-d"),
+                              s("R = gas constant: J/(mol K)"),
+                              s("n=2.00 ± 0.02 mol"),
+                              s("T=300.0 ± 0.5 K"),
+                              s("V=0.0500 ± 0.0005 m^3")};
+        const Run plain = vontrel(solve(gas));
+        QCOMPARE(plain.status, Solved);
+        QCOMPARE(lines(plain.out), QStringList{s("p = 99.8 ± 1.4 kPa")});
+        const Run json = vontrel(solve(gas + QStringList{s("--json")}));
+        const QJsonObject p = jsonOf(json.out)
+                                  .value(s("solutions"))
+                                  .toArray()
+                                  .first()
+                                  .toObject()
+                                  .value(s("p"))
+                                  .toObject();
+        QVERIFY2(std::abs(p.value(s("uncertainty")).toDouble() - 1420.8) <= 1.4208, json.out);
+
+        const Run twice = vontrel(solve({s("-e"), s("x^2 = y"), s("y=0 ± 0.01"), s("--json")}));
+        QCOMPARE(twice.status, Solved);
+        const QJsonObject x = jsonOf(twice.out)
+                                  .value(s("solutions"))
+                                  .toArray()
+                                  .first()
+                                  .toObject()
+                                  .value(s("x"))
+                                  .toObject();
+        QCOMPARE(x.value(s("uncertainty")), QJsonValue(QJsonValue::Null));
+        QVERIFY(close(x.value(s("high")).toDouble(), 0.1));
+        QVERIFY(close(x.value(s("low")).toDouble(), -0.1));
+    }
+
     // --sweep prints the points as CSV: a header of names and units, one column per branch,
     // and every point solves the equation.
     void sweepPrintsItsPoints()
