@@ -43,12 +43,6 @@ EquationRecord readEntry(int n)
     return record;
 }
 
-bool holdsText(const EquationRecord &record)
-{
-    return !record.shownName().isEmpty() || !record.shownEquation().isEmpty() ||
-           !record.shownVariables().isEmpty() || !record.shownDescription().isEmpty();
-}
-
 bool sameTexts(const EquationRecord &a, const EquationRecord &b)
 {
     return a.shownName() == b.shownName() && a.shownEquation() == b.shownEquation() &&

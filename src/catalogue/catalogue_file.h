@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/entry_rules.h"
 #include "storage/equation_record.h"
 
 #include <array>
@@ -9,7 +10,7 @@
 // so two copies of the program on one data file never write over each other's entries.
 namespace catalogue {
 
-inline constexpr int SlotCount = 15;
+using storage::SlotCount;
 
 // Records 1..15 of the data file; index 0 is unused so that entry n is record n. Records the
 // file does not have are empty records.
@@ -19,9 +20,7 @@ using Catalogue = std::array<storage::EquationRecord, SlotCount + 1>;
 Catalogue loadCatalogue();
 storage::EquationRecord readEntry(int n);
 
-// Whether the record shows text in any of its four fields. Such a record is never overwritten by
-// an add, even when its name is empty (a file written by another program may hold one).
-bool holdsText(const storage::EquationRecord &record);
+using storage::holdsText;
 
 // Whether two records show the same four texts.
 bool sameTexts(const storage::EquationRecord &a, const storage::EquationRecord &b);
