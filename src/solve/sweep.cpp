@@ -105,7 +105,7 @@ std::vector<double> Sweeper::searchAll(int point)
             m_solver.solveFor(m_request.unknown, knownAt(point), m_request.range, FullLimits);
         for (const Quantity &q : s.values)
             roots.push_back(q.si);
-        m_fullMore[static_cast<std::size_t>(point)] = s.moreValues;
+        m_fullMore[static_cast<std::size_t>(point)] = s.moreValues ? 1 : 0;
         if (m_result.unknownUnit.text.isEmpty() && !s.values.isEmpty())
             m_result.unknownUnit = s.values.front().unit;
         m_result.stopped = m_result.stopped || s.searchStopped;

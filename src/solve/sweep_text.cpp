@@ -88,7 +88,8 @@ QString prefix(int exponent)
 {
     static const std::array<const char *, 11> Prefixes{"f", "p", "n", "µ", "m", "",
                                                        "k", "M", "G", "T", "P"};
-    return QString::fromUtf8(Prefixes[static_cast<std::size_t>(exponent / 3 + 5)]);
+    const int index = exponent / 3 + 5;
+    return QString::fromUtf8(Prefixes[static_cast<std::size_t>(index)]);
 }
 
 QString superscript(int exponent)

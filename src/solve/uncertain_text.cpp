@@ -214,10 +214,9 @@ double constantUncertainty(const QString &valueText)
 
 QString TypedUncertainties::take(const QString &variable, const QString &typed)
 {
-    TypedUncertainty read = readUncertainText(typed);
-    const QString value = read.valueText;
-    m_typed.insert(variable, std::move(read));
-    return value;
+    const TypedUncertainty read = readUncertainText(typed);
+    m_typed.insert(variable, read);
+    return read.valueText;
 }
 
 bool TypedUncertainties::any() const
