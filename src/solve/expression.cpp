@@ -109,6 +109,8 @@ long double slope(Function f, long double x, long double fx)
 
 double applyFunction(Function f, double x) { return callFunction(f, x); }
 
+long double applyFunction(Function f, long double x) { return callFunction(f, x); }
+
 namespace {
 
 int pops(Step::Op op)

@@ -34,6 +34,8 @@ enum class Function : std::uint8_t {
 std::optional<Function> functionNamed(const QString &name);
 QString functionName(Function f);
 double applyFunction(Function f, double x);
+// The same in extended precision.
+long double applyFunction(Function f, long double x);
 
 // One side of an equation, compiled to steps on a stack of numbers: a root search evaluates it
 // some thousand times, so a step is a switch on a small value and no step allocates.

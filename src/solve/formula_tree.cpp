@@ -285,36 +285,6 @@ Tree sumOf(const Tree &a, const Tree &b, double signB)
     return plusMinus(joined(terms, constant), x, last.rest->index);
 }
 
-long double callPrecise(Function f, long double x)
-{
-    switch (f) {
-    case Function::Sqrt:
-        return std::sqrt(x);
-    case Function::Exp:
-        return std::exp(x);
-    case Function::Ln:
-        return std::log(x);
-    case Function::Log:
-        return std::log10(x);
-    case Function::Sin:
-        return std::sin(x);
-    case Function::Cos:
-        return std::cos(x);
-    case Function::Tan:
-        return std::tan(x);
-    case Function::Asin:
-        return std::asin(x);
-    case Function::Acos:
-        return std::acos(x);
-    case Function::Atan:
-        return std::atan(x);
-    case Function::Abs:
-        return std::abs(x);
-    default: // functions the table gains later, in the table's own precision
-        return applyFunction(f, static_cast<double>(x));
-    }
-}
-
 } // namespace
 
 Tree number(double value)
@@ -693,7 +663,7 @@ long double evaluate(const Tree &t, std::span<const double> values, unsigned bra
     case Kind::Variable:
         return values[static_cast<std::size_t>(t->index)];
     case Kind::Call:
-        return callPrecise(t->function, evaluate(t->a, values, branch));
+        return applyFunction(t->function, evaluate(t->a, values, branch));
     case Kind::Negate:
         return -evaluate(t->a, values, branch);
     case Kind::SignPlusMinus:
