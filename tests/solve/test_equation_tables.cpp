@@ -6,6 +6,7 @@
 #include "solve/solve_error.h"
 #include "solve/solver.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <cmath>
@@ -36,6 +37,10 @@ class TestEquationTables : public QObject
 private slots:
     void solvesEveryVariableOfEveryEquation()
     {
+        // The tables stand beside the repository, not in it; a clone elsewhere says so.
+        if (!QFileInfo::exists(QStringLiteral(VONTREL_EQUATION_TABLES "/FeynmanEquations.csv")))
+            QSKIP("the public equation tables are not beside the source tree "
+                  "(../shared/equation-tables/feynman)");
         const QList<Row> equations = read(QStringLiteral(VONTREL_EQUATION_TABLES));
         QCOMPARE(equations.size(), 120);
 
