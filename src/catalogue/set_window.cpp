@@ -22,16 +22,6 @@ QPointer<SetWindow> g_open;
 const QString kHowTo = QStringLiteral("Give every value but as many as there are equations, "
                                       "then press Enter: the empty or marked ones are found.");
 
-QString rowCaption(const solve::VariableRow &row)
-{
-    QString caption = row.name;
-    if (!row.meaning.isEmpty())
-        caption += QStringLiteral(", ") + row.meaning;
-    if (!row.unitText.isEmpty())
-        caption += QStringLiteral(" (") + row.unitText + u')';
-    return caption;
-}
-
 QLineEdit *smallBox(QWidget *parent, const QString &objectName, const QString &accessible,
                     const QString &tip)
 {
@@ -135,7 +125,7 @@ void SetWindow::addRow(const solve::SetRow &setRow, int index)
     auto *grid = static_cast<QGridLayout *>(m_rowArea->layout());
     Row row;
     row.name = setRow.row.name;
-    const QString caption = rowCaption(setRow.row);
+    const QString caption = solve::rowCaption(setRow.row);
     row.caption = new QLabel(caption, m_rowArea);
     row.value = smallBox(m_rowArea, QStringLiteral("value_") + row.name, caption,
                          QStringLiteral("Its value; leave it empty to find it"));

@@ -20,10 +20,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QRegularExpression>
+
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QWindow>
+#include <algorithm>
 
 #include <cmath>
 
@@ -41,23 +44,22 @@ const QString kLeaveOneEmpty = QStringLiteral("Every value is given: empty the b
 const QString kHowTo =
     QStringLiteral("Give every value but one, then press Enter: the empty one is found.");
 
-QString rowCaption(const solve::VariableRow &row)
-{
-    QString caption = row.name;
-    if (!row.meaning.isEmpty())
-        caption += QStringLiteral(", ") + row.meaning;
-    if (!row.unitText.isEmpty())
-        caption += QStringLiteral(" (") + row.unitText + u')';
-    return caption;
-}
-
-// A message as a sentence: a capital to start and a full stop to end.
+// A message as a sentence: a capital to start and a full stop to end. A message that starts with
+// a variable's name ("m: 'abc' is not a number", "t is a time") keeps it as written: "M" would
+// name another variable.
 QString asSentence(QString text)
 {
     text = text.trimmed();
     if (text.isEmpty())
         return text;
-    text[0] = text[0].toUpper();
+    const qsizetype wordEnd = text.indexOf(QRegularExpression(QStringLiteral("[\\s:]")));
+    const QString first = text.left(wordEnd < 0 ? text.size() : wordEnd);
+    const bool article = first == QLatin1String("a") && !text.startsWith(QLatin1String("a is "));
+    const bool startsWithName =
+        (first.size() == 1 && !article) || (wordEnd >= 0 && text[wordEnd] == u':') ||
+        std::any_of(first.cbegin(), first.cend(), [](QChar c) { return c.isDigit() || c == u'_'; });
+    if (!startsWithName)
+        text[0] = text[0].toUpper();
     if (!text.endsWith(u'.') && !text.endsWith(u'?') && !text.endsWith(u'!'))
         text += u'.';
     return text;
@@ -215,7 +217,7 @@ void SolveWindow::showRows()
         if (!used)
             continue;
         const solve::VariableRow &v = rows.at(i);
-        showFitted(row.name, rowCaption(v));
+        showFitted(row.name, solve::rowCaption(v));
         row.value->setProperty("variable", v.name);
         if (typed.contains(v.name))
             row.value->setText(typed.value(v.name));

@@ -130,4 +130,14 @@ Quantity readRowValue(const VariableRow &row, const QString &text, const Units &
     }
 }
 
+QString rowCaption(const VariableRow &row)
+{
+    QString caption = row.name;
+    if (!row.meaning.isEmpty())
+        caption += QStringLiteral(", ") + row.meaning;
+    if (!row.unitText.isEmpty())
+        caption += QStringLiteral(" (") + row.unitText + u')';
+    return caption;
+}
+
 } // namespace solve

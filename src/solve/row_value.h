@@ -26,6 +26,9 @@ struct VariableRow
 // nothing for a row no definition gives a unit.
 std::optional<Unit> rowUnit(const VariableRow &row);
 
+// How a row names itself: "R, gas constant (J/(mol K))".
+QString rowCaption(const VariableRow &row);
+
 // Whether the definition fixes the row's kind: any unit it names, a known one or a label on a
 // plain number.
 bool rowHasKind(const VariableRow &row);

@@ -225,6 +225,19 @@ private slots:
                                 "as a first guess: the nearest solution is listed first"));
     }
 
+    // A message that starts with a variable's name keeps the name as written: "M" would be
+    // another variable.
+    void messagesKeepTheVariablesNames()
+    {
+        SolveWindow *s = openFor(1); // E = 0.5 m v^2
+        s->valueBox("E")->setText(QStringLiteral("9"));
+        s->valueBox("m")->setText(QStringLiteral("abc"));
+        click(s, "solve");
+        const QString message = child<QLabel>(s, "message")->accessibleDescription();
+        QVERIFY2(message.startsWith(QStringLiteral("m")), qPrintable(message));
+        QVERIFY2(message.endsWith(u'.'), qPrintable(message));
+    }
+
     void valuesStayPerEquationWhileOpen()
     {
         SolveWindow *s = openFor(1);
