@@ -11,6 +11,7 @@
 #include "solve/definitions.h"
 #include "solve/equation.h"
 #include "solve/solve_error.h"
+#include "storage/fixed_text.h"
 #include "storage/number_text.h"
 #include "storage/special_folder.h"
 
@@ -466,7 +467,7 @@ void Form2::boxRefused(QObject *box, const QString &field, int limit, const QStr
     const QString named = leftOut.size() <= kNamedWhole ? QStringLiteral("\"%1\"").arg(leftOut)
                                                         : QStringLiteral("\"%1…\" (%2 characters)")
                                                               .arg(leftOut.left(kNamedWhole))
-                                                              .arg(storedLength(leftOut));
+                                                              .arg(storage::storedLength(leftOut));
     const QString note = typed ? kTypedPastLimit.arg(field).arg(limit)
                                : kCutToLimit.arg(field).arg(limit).arg(named);
     // The box's text after the cut is known once the change is through: with its next change,

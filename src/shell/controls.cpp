@@ -4,6 +4,7 @@
 
 #include "shell/accessibility.h"
 #include "shell/artwork.h"
+#include "storage/fixed_text.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -24,50 +25,9 @@ namespace shell {
 
 namespace {
 
-bool isAscii(const QString &text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
 bool pairAt(const QString &text, qsizetype i)
 {
     return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-}
-
-// Whether the character at `i` joins the one before it when composed: an accent, or the vowel or
-// final consonant of a Hangul syllable.
-bool joinsAt(const QString &text, qsizetype i)
-{
-    const QChar c = text.at(i);
-    if (c.unicode() < 0x300)
-        return false;
-    const char16_t u = c.unicode();
-    return c.combiningClass() > 0 || c.isMark() || (u >= 0x1161 && u <= 0x1175) ||
-           (u >= 0x11A8 && u <= 0x11C2);
-}
-
-// The text composed as the data file stores it ("e" and a combining accent are "é"). The toolkit
-// composes a whole text by moving the rest of it for every character it joins, which grows with
-// the square of the text's length; here each character is composed with its accents alone.
-QString composed(const QString &text)
-{
-    if (isAscii(text))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype end = i + (pairAt(text, i) ? 2 : 1);
-        while (end < text.size() && joinsAt(text, end))
-            end += pairAt(text, end) ? 2 : 1;
-        const QStringView cluster(text.constData() + i, end - i);
-        if (end - i == 1 && cluster.front().unicode() < 0x300) // nothing to compose
-            out.append(cluster);
-        else
-            out.append(cluster.toString().normalized(QString::NormalizationForm_C));
-        i = end;
-    }
-    return out;
 }
 
 bool markAt(const QString &text, qsizetype i)
@@ -100,22 +60,9 @@ qsizetype fittingStart(const QString &text, int room, int lineBreakCost)
 
 } // namespace
 
-int storedLength(const QString &text)
-{
-    const QString c = composed(text);
-    qsizetype pairs = 0;
-    for (qsizetype i = 0; i + 1 < c.size(); ++i) {
-        if (pairAt(c, i)) {
-            ++pairs;
-            ++i;
-        }
-    }
-    return static_cast<int>(c.size() - pairs);
-}
-
 QString storedStart(const QString &text, int room)
 {
-    const QString c = composed(text);
+    const QString c = storage::composedText(text);
     return c.left(fittingStart(c, std::max(room, 0), 1));
 }
 
@@ -433,7 +380,7 @@ LimitedTextEdit::LimitedTextEdit(QWidget *parent, const QString &name, int limit
 
 int LimitedTextEdit::storedLength(const QString &text)
 {
-    return shell::storedLength(text) + static_cast<int>(text.count(u'\n'));
+    return static_cast<int>(storage::storedLength(text)) + static_cast<int>(text.count(u'\n'));
 }
 
 int LimitedTextEdit::room() const { return m_limit - storedLength(plainTextOf(this)); }
@@ -461,7 +408,7 @@ void LimitedTextEdit::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;
-    const QString text = composed(cleaned(source->text()));
+    const QString text = storage::composedText(cleaned(source->text()));
     const QTextCursor cursor = textCursor();
     const QString selected = cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
     const int room = m_limit - storedLength(plainTextOf(this)) + storedLength(selected);
@@ -543,7 +490,7 @@ public:
     State validate(QString &input, int &pos) const override
     {
         QString text = OneLineValidator::cleaned(input);
-        if (storedLength(text) <= m_box->m_limit) {
+        if (storage::storedLength(text) <= m_box->m_limit) {
             if (text != input) {
                 pos = static_cast<int>(OneLineValidator::cleaned(input.left(pos)).size());
                 input = text;
@@ -553,10 +500,10 @@ public:
         // What was put in ends at the cursor (typing, a paste, a whole new text alike): after it
         // stands what was there before; before it, what the text shares with the old one. A
         // match that only happens to continue into the new part is not shared.
-        const QString before = composed(m_box->m_accepted);
-        text = composed(text);
-        const qsizetype cursor =
-            std::min(composed(OneLineValidator::cleaned(input.left(pos))).size(), text.size());
+        const QString before = storage::composedText(m_box->m_accepted);
+        text = storage::composedText(text);
+        const qsizetype cursor = std::min(
+            storage::composedText(OneLineValidator::cleaned(input.left(pos))).size(), text.size());
         qsizetype tail = std::max<qsizetype>(0, text.size() - cursor);
         if (tail > before.size() || before.right(tail) != text.right(tail))
             tail = 0;
@@ -568,11 +515,12 @@ public:
             --head;
         const QString added = text.mid(head, text.size() - head - tail);
         const QString kept = text.left(head) + text.right(tail);
-        const qsizetype fits = fittingStart(added, m_box->m_limit - storedLength(kept), 1);
+        const qsizetype fits =
+            fittingStart(added, m_box->m_limit - static_cast<int>(storage::storedLength(kept)), 1);
         input = text.left(head) + added.left(fits) + text.right(tail);
         pos = static_cast<int>(head + fits);
         const QString leftOut = added.mid(fits);
-        const bool typed = storedLength(added) == 1;
+        const bool typed = storage::storedLength(added) == 1;
         emit m_box->refused(leftOut, typed);
         return Acceptable;
     }

@@ -205,9 +205,6 @@ public:
 };
 void acceptOneLineText(QLineEdit *box);
 
-// How many characters `text` takes in a field of the data file: one byte per character of the
-// code page, after composing ("e" and a combining accent are the one character "é").
-int storedLength(const QString &text);
 // The longest start of `text` that takes at most `room` characters of a field, never splitting a
 // character (a pair of surrogates, a letter and its accent).
 QString storedStart(const QString &text, int room);

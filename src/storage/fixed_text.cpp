@@ -130,16 +130,62 @@ QString fromStoredLineBreaks(const QString &text)
 
 namespace storage {
 
+namespace {
+
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+bool pairAt(const QString &text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+}
+
+// Whether the character at `i` joins the one before it when composed: an accent, or the vowel or
+// final consonant of a Hangul syllable.
+bool joinsAt(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.unicode() < 0x300)
+        return false;
+    const char16_t u = c.unicode();
+    return c.combiningClass() > 0 || c.isMark() || (u >= 0x1161 && u <= 0x1175) ||
+           (u >= 0x11A8 && u <= 0x11C2);
+}
+
+} // namespace
+
+// The text composed as the data file stores it ("e" and a combining accent are "é"). The toolkit
+// composes a whole text by moving the rest of it for every character it joins, which grows with
+// the square of the text's length; here each character is composed with its accents alone.
+QString composedText(const QString &text)
+{
+    if (isAscii(text))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i + (pairAt(text, i) ? 2 : 1);
+        while (end < text.size() && joinsAt(text, end))
+            end += pairAt(text, end) ? 2 : 1;
+        const QStringView cluster(text.constData() + i, end - i);
+        if (end - i == 1 && cluster.front().unicode() < 0x300) // nothing to compose
+            out.append(cluster);
+        else
+            out.append(cluster.toString().normalized(QString::NormalizationForm_C));
+        i = end;
+    }
+    return out;
+}
+
 qsizetype storedLength(const QString &given)
 {
-    const bool ascii =
-        std::all_of(given.cbegin(), given.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii)
-        return given.size();
-    const QString text = given.normalized(QString::NormalizationForm_C);
+    const QString text = composedText(given);
     qsizetype length = text.size();
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+        if (pairAt(text, i)) {
             --length;
             ++i;
         }

@@ -42,4 +42,8 @@ namespace storage {
 // at). Line breaks count as they are given; the variables store theirs as two characters.
 qsizetype storedLength(const QString &text);
 
+// The text composed as the data file stores it ("e" and a combining accent are "é"), character
+// by character, so that it takes time in step with the text's length.
+QString composedText(const QString &text);
+
 } // namespace storage

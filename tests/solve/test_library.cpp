@@ -109,12 +109,6 @@ const VariableRow &rowOf(const Solver &solver, const QString &name)
                          [&](const VariableRow &r) { return r.name == name; });
 }
 
-// How many characters a field holds as stored: one byte each in Windows-1252.
-qsizetype storedLength(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_C).size();
-}
-
 } // namespace
 
 class TestLibrary : public QObject
@@ -173,10 +167,10 @@ private slots:
         const LibraryEntry &e = library().entries().at(index);
         QCOMPARE(storage::unstorableCharacters(e.name + e.equation + e.variables + e.description),
                  QString());
-        QVERIFY(storedLength(e.name) <= qsizetype(storage::NameWidth));
-        QVERIFY(storedLength(e.equation) <= qsizetype(storage::EquationWidth));
-        QVERIFY(storedLength(e.variables) <= qsizetype(storage::VariablesWidth));
-        QVERIFY(storedLength(e.description) <= qsizetype(storage::DescriptionWidth));
+        QVERIFY(storage::storedLength(e.name) <= qsizetype(storage::NameWidth));
+        QVERIFY(storage::storedLength(e.equation) <= qsizetype(storage::EquationWidth));
+        QVERIFY(storage::storedLength(e.variables) <= qsizetype(storage::VariablesWidth));
+        QVERIFY(storage::storedLength(e.description) <= qsizetype(storage::DescriptionWidth));
         QVERIFY(e.variables.contains(QStringLiteral("\r\n")) || !e.variables.contains(u'\n'));
         const auto record = storage::EquationRecord::fromTexts(
             e.name, e.equation, storage::fromStoredLineBreaks(e.variables), e.description);
