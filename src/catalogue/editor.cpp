@@ -11,6 +11,7 @@
 #include "solve/definitions.h"
 #include "solve/equation.h"
 #include "solve/solve_error.h"
+#include "storage/entry_rules.h"
 #include "storage/fixed_text.h"
 #include "storage/number_text.h"
 #include "storage/special_folder.h"
@@ -47,18 +48,6 @@ const QString kCutToLimit = QStringLiteral("The %1 holds at most %2 characters. 
 const QString kUnreadable = QStringLiteral("Solve %1. Continue again to save it as typed.");
 const QString kSameEntry = QStringLiteral("\"%1\" with this equation is already in the catalogue "
                                           "(title %2). Add it again?");
-
-// The characters one by one, so that a combining or narrow one can be told apart.
-QString spacedOut(const QString &characters)
-{
-    QStringList each;
-    for (qsizetype i = 0; i < characters.size(); ++i) {
-        const bool pair = characters.at(i).isHighSurrogate() && i + 1 < characters.size();
-        each << characters.mid(i, pair ? 2 : 1);
-        i += pair ? 1 : 0;
-    }
-    return each.join(u' ');
-}
 
 // The dialog's captions, each on one line; the two frames are captions without text.
 struct CaptionDesign
@@ -359,7 +348,7 @@ bool Form2::checkBeforeStoring(bool adding)
         return false;
     const QString lost = storage::unstorableCharacters(
         m_name->text() + m_equation->text() + plainTextOf(m_variables) + m_description->text());
-    if (!lost.isEmpty() && !askQuestion(kCannotStore.arg(spacedOut(lost)),
+    if (!lost.isEmpty() && !askQuestion(kCannotStore.arg(storage::spacedCharacters(lost)),
                                         QStringLiteral("Save with ?"), QStringLiteral("Go back")))
         return false;
     return adding || m_editSlot != 0; // with nothing selected there is no record to write back
@@ -491,7 +480,7 @@ void Form2::updateNote()
         m_name->text() + m_equation->text() + plainTextOf(m_variables) + m_description->text());
     QString note = m_cut.box ? m_cut.note : m_unreadable.box ? m_unreadable.note : QString();
     if (note.isEmpty() && !lost.isEmpty())
-        note = kNote.arg(spacedOut(lost));
+        note = kNote.arg(storage::spacedCharacters(lost));
     showFitted(m_note, note);
     m_note->setAccessibleName(note);
     // The box the note is about says it too, for a screen reader in that box.

@@ -17,20 +17,6 @@ QStringList definedNames(const QList<Definition> &definitions)
     return names;
 }
 
-QString entryName(const EntryText &entry, int index)
-{
-    return entry.title.trimmed().isEmpty() ? QStringLiteral("equation %1").arg(index + 1)
-                                           : QStringLiteral("'%1'").arg(entry.title.trimmed());
-}
-
-// The same where it starts a sentence.
-QString entryNameAtStart(const EntryText &entry, int index)
-{
-    QString name = entryName(entry, index);
-    name[0] = name[0].toUpper();
-    return name;
-}
-
 // "a time (s)", "a quantity in furlongs".
 QString kindOf(const VariableRow &row)
 {
@@ -244,6 +230,19 @@ void checkSetDimensions(const EquationSet &set, std::vector<SetDimension> &rows)
                 done[static_cast<std::size_t>(e)] = true;
         }
     }
+}
+
+QString entryName(const EntryText &entry, int index)
+{
+    return entry.title.trimmed().isEmpty() ? QStringLiteral("equation %1").arg(index + 1)
+                                           : QStringLiteral("'%1'").arg(entry.title.trimmed());
+}
+
+QString entryNameAtStart(const EntryText &entry, int index)
+{
+    QString name = entryName(entry, index);
+    name[0] = name[0].toUpper();
+    return name;
 }
 
 } // namespace solve

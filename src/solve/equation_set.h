@@ -22,6 +22,11 @@ struct EntryText
     QString variables;
 };
 
+// How a message names the entry at `index` of a set: "'Ohm's law'", or "equation 2" when it has
+// no title; the second form starts a sentence ("Equation 2 …").
+QString entryName(const EntryText &entry, int index);
+QString entryNameAtStart(const EntryText &entry, int index);
+
 // A row of a set: one variable over all the equations. A variable of the same name is the same
 // quantity in every equation that uses it; its definition is the first that says something
 // (a meaning, a unit), the others only fill what it leaves open.

@@ -25,20 +25,6 @@ QString sentence(const QString &message)
     return message.endsWith(u'.') ? message : message + u'.';
 }
 
-QString entryName(const EntryText &entry, int index)
-{
-    return entry.title.trimmed().isEmpty() ? QStringLiteral("equation %1").arg(index + 1)
-                                           : QStringLiteral("'%1'").arg(entry.title.trimmed());
-}
-
-// The same where it starts a sentence.
-QString entryNameAtStart(const EntryText &entry, int index)
-{
-    QString name = entryName(entry, index);
-    name[0] = name[0].toUpper();
-    return name;
-}
-
 QString countOf(qsizetype n, const char *one, const char *many)
 {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
