@@ -70,8 +70,7 @@ int slotWithSameEntry(const Catalogue &records, const EquationRecord &record)
 {
     for (int n = 1; n <= SlotCount; ++n) {
         const EquationRecord &r = records[static_cast<std::size_t>(n)];
-        if (holdsText(r) && r.shownName() == record.shownName() &&
-            r.shownEquation() == record.shownEquation())
+        if (holdsText(r) && storage::sameEntry(r, record))
             return n;
     }
     return 0;

@@ -4,7 +4,8 @@
 
 // What an import does: each entry of the file is checked by the rules the editor keeps (a name,
 // the field sizes, characters a field takes, characters the catalogue can hold) and goes to a
-// free title, lowest first, in the file's order. An entry in the catalogue is never overwritten.
+// free title, lowest first, in the file's order. An entry in the catalogue is never overwritten,
+// and an entry whose name and equation are already there (or earlier in the file) is left out.
 // A file with more entries than there are free titles is refused whole.
 namespace exchange {
 
