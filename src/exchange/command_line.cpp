@@ -9,8 +9,6 @@
 #include "storage/special_folder.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <set>
 
@@ -81,15 +79,6 @@ std::optional<Format> chosenFormat(const Options &o, QString &error)
     return f;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes, QString &error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    error = QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
-    return false;
-}
-
 // The entries to export: every entry, or those of the titles listed.
 std::optional<Entries> exportedEntries(const Options &o, QString &error)
 {
@@ -112,39 +101,19 @@ std::optional<Entries> exportedEntries(const Options &o, QString &error)
     return chosen;
 }
 
-// Whether the path names the catalogue's own data file, which an export must not replace.
-bool isDataFile(const QString &path)
-{
-    const QFileInfo target(path);
-    const QFileInfo data(storage::DataFilePath());
-    return target.exists() && data.exists() &&
-           target.canonicalFilePath() == data.canonicalFilePath();
-}
-
 int exportTo(const Options &o, Format format, const Entries &entries, QTextStream &out,
              QString &error)
 {
-    if (!o.file.isEmpty() && isDataFile(o.file)) {
-        error =
-            QStringLiteral("%1 is the catalogue's data file; export to another file.").arg(o.file);
+    if (format == Format::Pdf && o.file.isEmpty()) {
+        error = QStringLiteral("A PDF needs a file to be written to.");
         return ExitUnusable;
     }
-    if (format == Format::Pdf) {
-        if (o.file.isEmpty())
-            error = QStringLiteral("A PDF needs a file to be written to.");
-        else if (!pdfWriter())
-            error = QStringLiteral("This program was built without its PDF writer.");
-        else if (pdfWriter()(entries, o.file, error))
-            return ExitDone;
-        return ExitUnusable;
-    }
-    const QByteArray bytes = writeEntries(entries, format);
     if (o.file.isEmpty()) {
-        out << QString::fromUtf8(bytes);
+        out << QString::fromUtf8(writeEntries(entries, format));
         out.flush();
         return ExitDone;
     }
-    return writeFile(o.file, bytes, error) ? ExitDone : ExitUnusable;
+    return writeEntriesToFile(entries, format, o.file, error) ? ExitDone : ExitUnusable;
 }
 
 } // namespace

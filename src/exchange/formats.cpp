@@ -3,8 +3,10 @@
 #include "exchange/csv_format.h"
 #include "exchange/json_format.h"
 #include "exchange/report_formats.h"
+#include "storage/special_folder.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <array>
 #include <utility>
@@ -32,6 +34,24 @@ PdfWriter &installedPdfWriter()
 {
     static PdfWriter writer;
     return writer;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes, QString &error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    error = QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+    return false;
+}
+
+// Whether the path names the catalogue's own data file, which an export must not replace.
+bool isDataFile(const QString &path)
+{
+    const QFileInfo target(path);
+    const QFileInfo data(storage::DataFilePath());
+    return target.exists() && data.exists() &&
+           target.canonicalFilePath() == data.canonicalFilePath();
 }
 
 } // namespace
@@ -78,5 +98,21 @@ QByteArray writeEntries(const Entries &entries, Format format)
 void setPdfWriter(PdfWriter writer) { installedPdfWriter() = std::move(writer); }
 
 const PdfWriter &pdfWriter() { return installedPdfWriter(); }
+
+bool writeEntriesToFile(const Entries &entries, Format format, const QString &path, QString &error)
+{
+    if (isDataFile(path)) {
+        error =
+            QStringLiteral("%1 is the catalogue's data file; export to another file.").arg(path);
+        return false;
+    }
+    if (format != Format::Pdf)
+        return writeFile(path, writeEntries(entries, format), error);
+    if (!pdfWriter()) {
+        error = QStringLiteral("This program was built without its PDF writer.");
+        return false;
+    }
+    return pdfWriter()(entries, path, error);
+}
 
 } // namespace exchange

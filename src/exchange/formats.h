@@ -29,4 +29,9 @@ using PdfWriter = std::function<bool(const Entries &, const QString &path, QStri
 void setPdfWriter(PdfWriter writer);
 const PdfWriter &pdfWriter();
 
+// Writes the entries to the file at `path` in `format`: a text format whole or not at all (the
+// file is replaced only once the new one is complete), a PDF through the writer handed in. Never
+// the catalogue's own data file. False with a sentence in `error` when it cannot be written.
+bool writeEntriesToFile(const Entries &entries, Format format, const QString &path, QString &error);
+
 } // namespace exchange
