@@ -1,10 +1,8 @@
 #include "exchange/command_line.h"
 
 #include "base/error.h"
-#include "exchange/csv_format.h"
 #include "exchange/formats.h"
 #include "exchange/import_plan.h"
-#include "exchange/json_format.h"
 #include "exchange/text_file.h"
 #include "storage/special_folder.h"
 
@@ -167,17 +165,6 @@ int runExport(const QStringList &args, QTextStream &out, QTextStream &err)
 
 namespace {
 
-// The file's bytes, no more than an import reads: a larger file is refused unread.
-std::optional<QByteArray> importBytes(const QString &path, QString &error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    return file.read(MaxImportFileSize + 1);
-}
-
 std::optional<Entries> importedEntries(const Options &o, QString &error)
 {
     if (o.file.isEmpty()) {
@@ -187,13 +174,11 @@ std::optional<Entries> importedEntries(const Options &o, QString &error)
     const std::optional<Format> format = chosenFormat(o, error);
     if (format && !canImport(*format))
         error = QStringLiteral("Only JSON and CSV files can be imported.");
-    const std::optional<QByteArray> bytes =
-        error.isEmpty() ? importBytes(o.file, error) : std::nullopt;
-    if (!bytes)
+    if (!error.isEmpty())
         return std::nullopt;
-    ReadResult read = *format == Format::Json ? readJson(*bytes) : readCsv(*bytes);
+    const ReadResult read = readImportFile(o.file, *format);
     if (!read.ok()) {
-        error = QStringLiteral("%1: %2").arg(o.file, read.error);
+        error = read.error;
         return std::nullopt;
     }
     if (o.entries.isEmpty())

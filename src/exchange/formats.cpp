@@ -5,6 +5,7 @@
 #include "exchange/report_formats.h"
 #include "storage/special_folder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -113,6 +114,19 @@ bool writeEntriesToFile(const Entries &entries, Format format, const QString &pa
         return false;
     }
     return pdfWriter()(entries, path, error);
+}
+
+ReadResult readImportFile(const QString &path, Format format)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString())};
+    // A larger file is refused unread.
+    const QByteArray bytes = file.read(MaxImportFileSize + 1);
+    ReadResult read = format == Format::Json ? readJson(bytes) : readCsv(bytes);
+    if (!read.ok())
+        read.error = QStringLiteral("%1: %2").arg(path, read.error);
+    return read;
 }
 
 } // namespace exchange

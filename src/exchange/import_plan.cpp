@@ -101,6 +101,11 @@ QString sameEntryProblem(const Entry &entry, const Records &onDisk, const Import
 
 ImportPlan planImport(const Entries &entries, const Records &onDisk, Unstorable unstorable)
 {
+    return planImport(entries, onDisk, QList<Unstorable>(entries.size(), unstorable));
+}
+
+ImportPlan planImport(const Entries &entries, const Records &onDisk, const QList<Unstorable> &each)
+{
     ImportPlan plan;
     QList<int> free;
     for (int n = 1; n <= storage::SlotCount; ++n)
@@ -108,7 +113,9 @@ ImportPlan planImport(const Entries &entries, const Records &onDisk, Unstorable 
             free << n;
     plan.freeSlots = static_cast<int>(free.size());
     plan.refused = entries.size() > free.size();
-    for (const Entry &e : entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry &e = entries.at(i);
+        const Unstorable unstorable = i < each.size() ? each.at(i) : Unstorable::LeaveOut;
         PlannedEntry p{e, 0, entryProblem(e), {}};
         p.lost = storage::unstorableCharacters(e.name + e.equation + e.variables + e.description);
         if (p.reason.isEmpty() && !p.lost.isEmpty() && unstorable == Unstorable::LeaveOut)

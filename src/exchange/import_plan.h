@@ -38,6 +38,9 @@ QString entryProblem(const Entry &entry);
 
 // The plan for these entries against a catalogue's records.
 ImportPlan planImport(const Entries &entries, const Records &onDisk, Unstorable unstorable);
+// The same with an answer for each entry (the window asks entry by entry); `each` holds one per
+// entry.
+ImportPlan planImport(const Entries &entries, const Records &onDisk, const QList<Unstorable> &each);
 
 // The plan against the data file as it is now; nothing is written.
 ImportPlan previewImport(const Entries &entries, Unstorable unstorable);
