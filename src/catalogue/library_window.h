@@ -46,6 +46,9 @@ public:
 
     void solveChosen();
     void addChosen();
+    // Writes the chosen equation, or the equations shown under the chosen subject, to a file
+    // (Ctrl+S): JSON, CSV, Markdown, LaTeX or PDF.
+    void exportChosen();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,6 +70,7 @@ private:
     QLabel *m_description = nullptr;
     shell::ClickLabel *m_solve = nullptr;
     shell::ClickLabel *m_add = nullptr;
+    shell::ClickLabel *m_export = nullptr;
 };
 
 } // namespace catalogue
