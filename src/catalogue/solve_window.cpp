@@ -593,10 +593,11 @@ void SolveWindow::copySolution(Copy what)
         text = solve::markdownResult(m_solution->variable, resultText(index));
         break;
     case Copy::Latex: {
+        // With its uncertainty where it carries one.
         solve::Unit shown;
         shownText(index, &shown);
-        text = solve::siunitxQuantity(shown.fromSi(m_solution->values.at(index).si),
-                                      m_digits->value(), shown.text);
+        text = m_uncertainty->siunitx(index).value_or(solve::siunitxQuantity(
+            shown.fromSi(m_solution->values.at(index).si), m_digits->value(), shown.text));
         break;
     }
     case Copy::Report:
