@@ -174,6 +174,18 @@ void LibraryWindow::buildDesign()
                                   d.place, caption),
                       Palette::DarkGrey);
 
+    ClickLabel *closeme = buildButtons();
+
+    setTabOrder(m_search, m_list);
+    setTabOrder(m_list, m_export);
+    setTabOrder(m_export, m_solve);
+    setTabOrder(m_solve, m_add);
+    setTabOrder(m_add, closeme);
+    m_search->setFocus();
+}
+
+ClickLabel *LibraryWindow::buildButtons()
+{
     m_solve = labelButton(this, kSolve);
     m_add = labelButton(this, kAdd);
     ClickLabel *closeme = labelButton(this, kClose);
@@ -193,13 +205,7 @@ void LibraryWindow::buildDesign()
                 m_search->setFocus();
                 m_search->selectAll();
             });
-
-    setTabOrder(m_search, m_list);
-    setTabOrder(m_list, m_export);
-    setTabOrder(m_export, m_solve);
-    setTabOrder(m_solve, m_add);
-    setTabOrder(m_add, closeme);
-    m_search->setFocus();
+    return closeme;
 }
 
 void LibraryWindow::load()

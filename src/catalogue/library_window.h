@@ -55,6 +55,8 @@ protected:
 
 private:
     void buildDesign();
+    // Export, Solve, Add to catalogue and Close, with their keys; returns Close.
+    shell::ClickLabel *buildButtons();
     void showChosen();
     void chooseFirstShown();
     QTreeWidgetItem *listEntry(QTreeWidgetItem *parent, qsizetype index);

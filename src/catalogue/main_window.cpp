@@ -217,7 +217,7 @@ QList<int> Form1::chosenSlots() const
 
 exchange::Entries Form1::chosenEntries() const
 {
-    const exchange::Entries all = exchange::entriesOf(exchange::readCatalogue());
+    exchange::Entries all = exchange::entriesOf(exchange::readCatalogue());
     const QList<int> chosen = chosenSlots();
     if (chosen.isEmpty())
         return all;

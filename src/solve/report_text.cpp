@@ -40,7 +40,7 @@ QString markdownResult(const QString &variable, const QString &valueText)
 
 QString givenWithUnit(const QString &typed, const QString &unitText)
 {
-    const QString value = typed.trimmed();
+    QString value = typed.trimmed();
     bool number = false;
     QLocale::c().toDouble(value, &number);
     if (!number)
