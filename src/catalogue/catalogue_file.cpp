@@ -66,12 +66,19 @@ bool newIsRefused(const Catalogue &records)
 
 QString fullMessage() { return QStringLiteral("Database is full. Delete a record to add new."); }
 
+Question cannotStoreQuestion(const QString &lost)
+{
+    return {QStringLiteral("The catalogue cannot hold these characters: %1\nThey would be saved as "
+                           "\"?\".")
+                .arg(storage::spacedCharacters(lost)),
+            QStringLiteral("Save with ?"), QStringLiteral("Go back")};
+}
+
 int slotWithSameEntry(const Catalogue &records, const EquationRecord &record)
 {
     for (int n = 1; n <= SlotCount; ++n) {
         const EquationRecord &r = records[static_cast<std::size_t>(n)];
-        if (holdsText(r) && r.shownName() == record.shownName() &&
-            r.shownEquation() == record.shownEquation())
+        if (holdsText(r) && storage::sameEntry(r, record))
             return n;
     }
     return 0;

@@ -36,6 +36,14 @@ bool newIsRefused(const Catalogue &records);
 // What every window says when an entry cannot be added for want of a free slot.
 QString fullMessage();
 
+// The question asked before characters the catalogue cannot hold are stored as "?" (`lost`, each
+// once), and its two answers: the editor asks it before it saves, an import for each such entry.
+struct Question
+{
+    QString text, yes, no;
+};
+Question cannotStoreQuestion(const QString &lost);
+
 // The slot whose record has the same name and equation as `record` (as stored), or 0.
 int slotWithSameEntry(const Catalogue &records, const storage::EquationRecord &record);
 

@@ -38,8 +38,6 @@ const QString kNotSaved = QStringLiteral("The entry was not saved.\n\nError %1: 
 const QString kEditedEntryGone =
     QStringLiteral("The entry you are editing was deleted or changed since you began. Add it as a "
                    "new entry?");
-const QString kCannotStore =
-    QStringLiteral("The catalogue cannot hold these characters: %1\nThey would be saved as \"?\".");
 const QString kNote = QStringLiteral("Saved as \"?\": %1");
 const QString kRoom = QStringLiteral("%1 of %2 left");
 constexpr qsizetype kNamedWhole = 60; // a left-out text longer than this is named by its start
@@ -348,8 +346,8 @@ bool Form2::checkBeforeStoring(bool adding)
         return false;
     const QString lost = storage::unstorableCharacters(
         m_name->text() + m_equation->text() + plainTextOf(m_variables) + m_description->text());
-    if (!lost.isEmpty() && !askQuestion(kCannotStore.arg(storage::spacedCharacters(lost)),
-                                        QStringLiteral("Save with ?"), QStringLiteral("Go back")))
+    if (const Question q = cannotStoreQuestion(lost);
+        !lost.isEmpty() && !askQuestion(q.text, q.yes, q.no))
         return false;
     return adding || m_editSlot != 0; // with nothing selected there is no record to write back
 }

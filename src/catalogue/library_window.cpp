@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_events.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/exchange_dialogs.h"
 #include "catalogue/solve_window.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
@@ -44,7 +45,7 @@ constexpr TwipsRect kTitle{120, 75, 3000, 255};
 constexpr TwipsRect kSearchCaption{240, 615, 855, 300};
 constexpr TwipsRect kSearch{1095, 555, 3405, 375};
 constexpr TwipsRect kList{240, 1020, 4260, 4560};
-constexpr TwipsRect kFoundPlace{240, 5700, 4260, 255};
+constexpr TwipsRect kFoundPlace{240, 5700, 3045, 255};
 
 // The chosen equation, on the right: each text with the font it is shown in.
 struct ShownDesign
@@ -77,6 +78,11 @@ constexpr LabelButtonDesign kAdd{"addme",
                                  {5955, 5640, 1695, 345},
                                  LabelLook::Button,
                                  "Add this equation to your catalogue"};
+constexpr LabelButtonDesign kExport{"exportme",
+                                    "Export...",
+                                    {3405, 5640, 1095, 345},
+                                    LabelLook::Button,
+                                    "Export the chosen equation, or the chosen subject's"};
 constexpr LabelButtonDesign kClose{
     "closeme", "Close", {7770, 5640, 990, 345}, LabelLook::Button, "Close the Library"};
 
@@ -168,11 +174,27 @@ void LibraryWindow::buildDesign()
                                   d.place, caption),
                       Palette::DarkGrey);
 
+    ClickLabel *closeme = buildButtons();
+
+    setTabOrder(m_search, m_list);
+    setTabOrder(m_list, m_export);
+    setTabOrder(m_export, m_solve);
+    setTabOrder(m_solve, m_add);
+    setTabOrder(m_add, closeme);
+    m_search->setFocus();
+}
+
+ClickLabel *LibraryWindow::buildButtons()
+{
     m_solve = labelButton(this, kSolve);
     m_add = labelButton(this, kAdd);
     ClickLabel *closeme = labelButton(this, kClose);
     connect(m_solve, &ClickLabel::clicked, this, &LibraryWindow::solveChosen);
     connect(m_add, &ClickLabel::clicked, this, &LibraryWindow::addChosen);
+    m_export = labelButton(this, kExport);
+    m_export->setAccessibleName(QStringLiteral("Export"));
+    connect(m_export, &ClickLabel::clicked, this, &LibraryWindow::exportChosen);
+    addKey(this, m_export, QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(closeme, &ClickLabel::clicked, this, &QWidget::close);
     addKey(this, m_solve, QKeySequence(Qt::Key_F9));
     addKey(this, m_add, QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -183,12 +205,7 @@ void LibraryWindow::buildDesign()
                 m_search->setFocus();
                 m_search->selectAll();
             });
-
-    setTabOrder(m_search, m_list);
-    setTabOrder(m_list, m_solve);
-    setTabOrder(m_solve, m_add);
-    setTabOrder(m_add, closeme);
-    m_search->setFocus();
+    return closeme;
 }
 
 void LibraryWindow::load()
@@ -305,6 +322,30 @@ void LibraryWindow::showChosen()
     m_description->setText(entry ? entry->description : QString());
     m_solve->setEnabled(entry != nullptr);
     m_add->setEnabled(entry != nullptr);
+    const QTreeWidgetItem *item = m_list->currentItem();
+    m_export->setEnabled(entry != nullptr || (item && !item->isHidden()));
+}
+
+void LibraryWindow::exportChosen()
+{
+    const QTreeWidgetItem *item = m_list->currentItem();
+    if (!m_library || !item || item->isHidden())
+        return;
+    // An equation alone, or a subject's equations as the search shows them.
+    QList<const QTreeWidgetItem *> chosen{item};
+    if (item->data(0, EntryRole).toInt() == NoEntry) {
+        chosen.clear();
+        for (int i = 0; i < item->childCount(); ++i)
+            if (!item->child(i)->isHidden())
+                chosen << item->child(i);
+    }
+    exchange::Entries entries;
+    for (const QTreeWidgetItem *c : chosen) {
+        const solve::LibraryEntry &e = m_library->entries().at(c->data(0, EntryRole).toInt());
+        entries << exchange::Entry{0, e.name, e.equation,
+                                   storage::fromStoredLineBreaks(e.variables), e.description};
+    }
+    silently([&] { catalogue::exportEntries(this, entries); });
 }
 
 void LibraryWindow::solveChosen()

@@ -46,12 +46,17 @@ public:
 
     void solveChosen();
     void addChosen();
+    // Writes the chosen equation, or the equations shown under the chosen subject, to a file
+    // (Ctrl+S): JSON, CSV, Markdown, LaTeX or PDF.
+    void exportChosen();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildDesign();
+    // Export, Solve, Add to catalogue and Close, with their keys; returns Close.
+    shell::ClickLabel *buildButtons();
     void showChosen();
     void chooseFirstShown();
     QTreeWidgetItem *listEntry(QTreeWidgetItem *parent, qsizetype index);
@@ -67,6 +72,7 @@ private:
     QLabel *m_description = nullptr;
     shell::ClickLabel *m_solve = nullptr;
     shell::ClickLabel *m_add = nullptr;
+    shell::ClickLabel *m_export = nullptr;
 };
 
 } // namespace catalogue

@@ -4,6 +4,8 @@
 #include "catalogue/catalogue_events.h"
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/deletion.h"
+#include "catalogue/exchange_dialogs.h"
+#include "catalogue/import_preview.h"
 #include "catalogue/solve_window.h"
 #include "shell/accessibility.h"
 #include "shell/artwork.h"
@@ -17,6 +19,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QShortcut>
 
@@ -52,6 +55,7 @@ constexpr LabelButtonDesign kCommands[] = {
      LabelLook::Command,
      "Equations to solve or add, by subject"},
     {"closeme", "Close", {7080, 180, 735, 255}, LabelLook::Command},
+    {"fileme", "...", {7860, 180, 255, 255}, LabelLook::Command, "Export, Import, Print"},
 };
 const QKeySequence kCommandKeys[] = {
     QKeySequence(Qt::CTRL | Qt::Key_N),
@@ -62,6 +66,22 @@ const QKeySequence kCommandKeys[] = {
     QKeySequence(Qt::Key_F9),
     QKeySequence(Qt::CTRL | Qt::Key_L),
     QKeySequence(Qt::CTRL | Qt::Key_W),
+    QKeySequence(),
+};
+
+// The commands on the menu of the title strip's last command, with their keys.
+const QString kChooseFile = QStringLiteral("Export, Import, Print");
+const QString kNotRead = QStringLiteral("The catalogue could not be read.");
+struct FileCommand
+{
+    const char *caption;
+    QKeySequence keys;
+    void (Form1::*act)();
+};
+const FileCommand kFileCommands[] = {
+    {"Export\u2026", QKeySequence(Qt::CTRL | Qt::Key_S), &Form1::exportEntries},
+    {"Import\u2026", QKeySequence(Qt::CTRL | Qt::Key_I), &Form1::importEntries},
+    {"Print\u2026", QKeySequence(Qt::CTRL | Qt::Key_P), &Form1::printEntries},
 };
 static_assert(std::size(kCommandKeys) == std::size(kCommands));
 
@@ -156,6 +176,7 @@ void Form1::buildCommands(QWidget *strip)
         [this] { solveShownEquation(); },
         [] { silently([] { openWindow(QString::fromLatin1(WindowName::Library)); }); },
         [this] { close(); },
+        [this] { showFileMenu(); },
     };
     static_assert(std::size(kCommands) == std::size(actions));
     for (std::size_t i = 0; i < std::size(kCommands); ++i) {
@@ -167,6 +188,63 @@ void Form1::buildCommands(QWidget *strip)
         auto *key = new QShortcut(kCommandKeys[i], this);
         connect(key, &QShortcut::activated, command, &ClickLabel::activate);
     }
+    strip->findChild<ClickLabel *>(QStringLiteral("fileme"))->setAccessibleName(kChooseFile);
+    for (const FileCommand &c : kFileCommands)
+        connect(new QShortcut(c.keys, this), &QShortcut::activated, this, c.act);
+}
+
+void Form1::showFileMenu()
+{
+    auto *command = findChild<ClickLabel *>(QStringLiteral("fileme"));
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("fileMenu"));
+    menu.setAccessibleName(kChooseFile);
+    for (const FileCommand &c : kFileCommands)
+        menu.addAction(QString::fromUtf8(c.caption), this, c.act)->setShortcut(c.keys);
+    menu.exec(command->mapToGlobal(QPoint(0, command->height())));
+}
+
+// ---- The chosen entries -------------------------------------------------------------------
+// One small block: the side-bar's one selected title, or none.
+QList<int> Form1::chosenSlots() const
+{
+    const int slot = selectedSlot();
+    if (slot < 1 || slot > SlotCount)
+        return {};
+    return {slot};
+}
+// -------------------------------------------------------------------------------------------
+
+exchange::Entries Form1::chosenEntries() const
+{
+    exchange::Entries all = exchange::entriesOf(exchange::readCatalogue());
+    const QList<int> chosen = chosenSlots();
+    if (chosen.isEmpty())
+        return all;
+    exchange::Entries entries;
+    for (const exchange::Entry &e : all)
+        if (chosen.contains(e.slot))
+            entries << e;
+    return entries;
+}
+
+void Form1::exportEntries()
+{
+    orShowMessage(kNotRead, [&] { catalogue::exportEntries(this, chosenEntries()); });
+}
+
+void Form1::printEntries()
+{
+    orShowMessage(kNotRead, [&] { catalogue::printEntries(this, chosenEntries()); });
+}
+
+void Form1::importEntries()
+{
+    orShowMessage(kNotRead, [&] {
+        const QString path = exchangeDialogs().importFile(this);
+        if (!path.isEmpty())
+            ImportPreview::openFor(this, path);
+    });
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/catalogue_file.h"
+#include "exchange/entry.h"
 #include "shell/windows.h"
 
 class QLabel;
@@ -51,6 +52,14 @@ public:
     // stored, and it becomes the selected entry.
     void entryStored(int slot, const storage::EquationRecord &record);
 
+    // The slots whose entries Export and Print take; none: the whole catalogue.
+    QList<int> chosenSlots() const;
+
+    // Export (Ctrl+S), Import (Ctrl+I) and Print (Ctrl+P), on the title strip's menu.
+    void exportEntries();
+    void importEntries();
+    void printEntries();
+
     // Whether this opening's load ran the first-use set-up.
     bool ranFirstUseSetUp() const { return m_ranSetUp; }
 
@@ -71,6 +80,9 @@ private:
     void solveShownEquation();
     void editEntry();
     void deleteEntry();
+    void showFileMenu();
+    // The entries of the chosen slots as the data file holds them, or every entry.
+    exchange::Entries chosenEntries() const;
 
     // Records 1..15 as last read or written; index 0 is unused so that entry n is record n.
     Catalogue m_records{};

@@ -8,6 +8,7 @@
 #include "shell/handlers.h"
 #include "shell/window_names.h"
 #include "solve/constants.h"
+#include "solve/report_text.h"
 #include "solve/result_text.h"
 #include "solve/solve_error.h"
 #include "solve/solver.h"
@@ -432,6 +433,36 @@ QString SolveWindow::shownText(int index, solve::Unit *shown) const
     return solve::readableQuantity(q.si, q.unit, digits, units, shown);
 }
 
+// A solution's value as the list shows it: with its uncertainty where the values carry one.
+QString SolveWindow::resultText(int index, solve::Unit *shown) const
+{
+    solve::Unit unit;
+    const QString text = shownText(index, &unit);
+    if (shown)
+        *shown = unit;
+    return m_uncertainty->shown(index, text, unit, m_digits->value());
+}
+
+// The solve as the window shows it, for a report: the values as the last solve read them.
+QString SolveWindow::solveReport() const
+{
+    solve::SolveReport report{m_name, m_equation, {}, m_solution->variable, {}};
+    for (const Row &row : m_rows) {
+        const QString variable = row.value->property("variable").toString();
+        const QString typed = m_given.value(variable).trimmed();
+        if (row.value->isHidden() || typed.isEmpty() || variable == m_solution->variable)
+            continue;
+        QString unitText;
+        for (const solve::VariableRow &r : m_solver->rows())
+            if (r.name == variable)
+                unitText = r.unitText;
+        report.given.append({variable, solve::givenWithUnit(typed, unitText)});
+    }
+    for (int i = 0; i < m_solution->values.size(); ++i)
+        report.results << resultText(i);
+    return solve::markdownSolve(report);
+}
+
 void SolveWindow::showSolution()
 {
     m_solutions->clear();
@@ -439,8 +470,7 @@ void SolveWindow::showSolution()
     solve::Unit firstShown;
     for (int i = 0; i < m_solution->values.size(); ++i) {
         solve::Unit shown;
-        const QString value =
-            m_uncertainty->shown(i, shownText(i, &shown), shown, m_digits->value());
+        const QString value = resultText(i, &shown);
         if (i == 0)
             firstShown = shown;
         lines << (m_solution->variable.isEmpty()
@@ -559,6 +589,20 @@ void SolveWindow::copySolution(Copy what)
         for (int i = 0; i < m_solutions->count(); ++i)
             text += m_solutions->item(i)->text() + u'\n';
         break;
+    case Copy::Markdown:
+        text = solve::markdownResult(m_solution->variable, resultText(index));
+        break;
+    case Copy::Latex: {
+        // With its uncertainty where it carries one.
+        solve::Unit shown;
+        shownText(index, &shown);
+        text = m_uncertainty->siunitx(index).value_or(solve::siunitxQuantity(
+            shown.fromSi(m_solution->values.at(index).si), m_digits->value(), shown.text));
+        break;
+    }
+    case Copy::Report:
+        text = solveReport();
+        break;
     }
     QGuiApplication::clipboard()->setText(text);
 }
@@ -578,6 +622,13 @@ void SolveWindow::showSolutionMenu(const QPoint &where)
         ->setShortcut(QKeySequence::Copy);
     menu.addAction(QStringLiteral("Copy the number"), this, [this] { copySolution(Copy::Number); });
     menu.addAction(QStringLiteral("Copy all solutions"), this, [this] { copySolution(Copy::All); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Copy as Markdown"), this,
+                   [this] { copySolution(Copy::Markdown); });
+    menu.addAction(QStringLiteral("Copy as LaTeX (siunitx)"), this,
+                   [this] { copySolution(Copy::Latex); });
+    menu.addAction(QStringLiteral("Copy the whole solve as Markdown"), this,
+                   [this] { copySolution(Copy::Report); });
     m_uncertainty->addCopyActions(menu, m_solutions->currentRow());
     menu.exec(m_solutions->viewport()->mapToGlobal(where));
 }

@@ -72,7 +72,9 @@ public:
     void takeSolution();
 
     // What the copy commands of the solutions put on the clipboard.
-    enum class Copy { Line, Number, All };
+    // Markdown and Latex copy the chosen solution for a report, Report the whole solve (the
+    // equation, the values given, the results) as a Markdown block.
+    enum class Copy { Line, Number, All, Markdown, Latex, Report };
     void copySolution(Copy what);
     // What the copy commands of the formula put on the clipboard.
     enum class FormulaForm { Text, Latex, Syntax };
@@ -117,6 +119,8 @@ private:
     QString target() const;
     QString workedText(const QString &variable, const QString &typed) const;
     QString shownText(int index, solve::Unit *shown = nullptr) const;
+    QString resultText(int index, solve::Unit *shown = nullptr) const;
+    QString solveReport() const;
     QString chosenUnitKey() const;
     void chooseUnit(int index);
     void addToHistory();

@@ -145,18 +145,45 @@ void UncertaintyView::showContributions(int index)
     }
 }
 
+namespace {
+
+struct ValueInUnit
+{
+    double value, uncertainty;
+    QString unit;
+};
+
+// The value and its standard uncertainty in the unit the solution is shown in, when it has one.
+std::optional<ValueInUnit> inUnit(const solve::UncertainValue *v, const solve::Unit &unit)
+{
+    if (!v || !v->firstOrder || !(v->uncertainty > 0))
+        return std::nullopt;
+    return ValueInUnit{unit.fromSi(v->value.si), v->uncertainty / std::abs(unit.scale), unit.text};
+}
+
+} // namespace
+
+std::optional<QString> UncertaintyView::siunitx(int index) const
+{
+    if (index < 0 || index >= m_units.size())
+        return std::nullopt;
+    const std::optional<ValueInUnit> v = inUnit(carried(index), m_units.at(index));
+    if (!v)
+        return std::nullopt;
+    return solve::siunitxText(v->value, v->uncertainty, v->unit);
+}
+
 void UncertaintyView::addCopyActions(QMenu &menu, int index)
 {
-    const solve::UncertainValue *v = carried(index);
-    if (!v || !v->firstOrder || !(v->uncertainty > 0) || index >= m_units.size())
+    if (index < 0 || index >= m_units.size())
         return;
-    const solve::Unit unit = m_units.at(index);
-    const double value = unit.fromSi(v->value.si);
-    const double u = v->uncertainty / std::abs(unit.scale);
+    const std::optional<ValueInUnit> v = inUnit(carried(index), m_units.at(index));
+    if (!v)
+        return;
     const auto copy = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
-    const QString plusMinus = solve::plusMinusText(value, u, unit.text);
-    const QString concise = solve::conciseText(value, u, unit.text);
-    const QString latex = solve::siunitxText(value, u, unit.text);
+    const QString plusMinus = solve::plusMinusText(v->value, v->uncertainty, v->unit);
+    const QString concise = solve::conciseText(v->value, v->uncertainty, v->unit);
+    const QString latex = *siunitx(index);
     menu.addSeparator();
     menu.addAction(QStringLiteral("Copy \u201c%1\u201d").arg(plusMinus), this,
                    [=] { copy(plusMinus); });

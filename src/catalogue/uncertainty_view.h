@@ -45,6 +45,9 @@ public:
     QString shown(int index, const QString &plain, const solve::Unit &unit, int digits);
     // "Copy “99.8 ± 1.4 kPa”", "Copy as “99.8(14) kPa”", "Copy as LaTeX …" for solution `index`.
     void addCopyActions(QMenu &menu, int index);
+    // Solution `index` in siunitx with its uncertainty ("\qty{99.8(14)}{\kilo\pascal}"), or
+    // nothing when it carries none.
+    std::optional<QString> siunitx(int index) const;
 
     QLabel *contributions() const { return m_contributions; }
 

@@ -1,16 +1,12 @@
 #include "exchange/command_line.h"
 
 #include "base/error.h"
-#include "exchange/csv_format.h"
 #include "exchange/formats.h"
 #include "exchange/import_plan.h"
-#include "exchange/json_format.h"
 #include "exchange/text_file.h"
 #include "storage/special_folder.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <set>
 
@@ -81,15 +77,6 @@ std::optional<Format> chosenFormat(const Options &o, QString &error)
     return f;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes, QString &error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    error = QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
-    return false;
-}
-
 // The entries to export: every entry, or those of the titles listed.
 std::optional<Entries> exportedEntries(const Options &o, QString &error)
 {
@@ -112,39 +99,19 @@ std::optional<Entries> exportedEntries(const Options &o, QString &error)
     return chosen;
 }
 
-// Whether the path names the catalogue's own data file, which an export must not replace.
-bool isDataFile(const QString &path)
-{
-    const QFileInfo target(path);
-    const QFileInfo data(storage::DataFilePath());
-    return target.exists() && data.exists() &&
-           target.canonicalFilePath() == data.canonicalFilePath();
-}
-
 int exportTo(const Options &o, Format format, const Entries &entries, QTextStream &out,
              QString &error)
 {
-    if (!o.file.isEmpty() && isDataFile(o.file)) {
-        error =
-            QStringLiteral("%1 is the catalogue's data file; export to another file.").arg(o.file);
+    if (format == Format::Pdf && o.file.isEmpty()) {
+        error = QStringLiteral("A PDF needs a file to be written to.");
         return ExitUnusable;
     }
-    if (format == Format::Pdf) {
-        if (o.file.isEmpty())
-            error = QStringLiteral("A PDF needs a file to be written to.");
-        else if (!pdfWriter())
-            error = QStringLiteral("This program was built without its PDF writer.");
-        else if (pdfWriter()(entries, o.file, error))
-            return ExitDone;
-        return ExitUnusable;
-    }
-    const QByteArray bytes = writeEntries(entries, format);
     if (o.file.isEmpty()) {
-        out << QString::fromUtf8(bytes);
+        out << QString::fromUtf8(writeEntries(entries, format));
         out.flush();
         return ExitDone;
     }
-    return writeFile(o.file, bytes, error) ? ExitDone : ExitUnusable;
+    return writeEntriesToFile(entries, format, o.file, error) ? ExitDone : ExitUnusable;
 }
 
 } // namespace
@@ -198,17 +165,6 @@ int runExport(const QStringList &args, QTextStream &out, QTextStream &err)
 
 namespace {
 
-// The file's bytes, no more than an import reads: a larger file is refused unread.
-std::optional<QByteArray> importBytes(const QString &path, QString &error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    return file.read(MaxImportFileSize + 1);
-}
-
 std::optional<Entries> importedEntries(const Options &o, QString &error)
 {
     if (o.file.isEmpty()) {
@@ -218,13 +174,11 @@ std::optional<Entries> importedEntries(const Options &o, QString &error)
     const std::optional<Format> format = chosenFormat(o, error);
     if (format && !canImport(*format))
         error = QStringLiteral("Only JSON and CSV files can be imported.");
-    const std::optional<QByteArray> bytes =
-        error.isEmpty() ? importBytes(o.file, error) : std::nullopt;
-    if (!bytes)
+    if (!error.isEmpty())
         return std::nullopt;
-    ReadResult read = *format == Format::Json ? readJson(*bytes) : readCsv(*bytes);
+    const ReadResult read = readImportFile(o.file, *format);
     if (!read.ok()) {
-        error = QStringLiteral("%1: %2").arg(o.file, read.error);
+        error = read.error;
         return std::nullopt;
     }
     if (o.entries.isEmpty())

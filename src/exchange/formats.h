@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/entry.h"
+#include "exchange/text_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,5 +29,14 @@ QByteArray writeEntries(const Entries &entries, Format format);
 using PdfWriter = std::function<bool(const Entries &, const QString &path, QString &error)>;
 void setPdfWriter(PdfWriter writer);
 const PdfWriter &pdfWriter();
+
+// The entries of a JSON or CSV file to import (`format` one of the two), read no further than an
+// import reads; the error names the file and says what is wrong with it.
+ReadResult readImportFile(const QString &path, Format format);
+
+// Writes the entries to the file at `path` in `format`: a text format whole or not at all (the
+// file is replaced only once the new one is complete), a PDF through the writer handed in. Never
+// the catalogue's own data file. False with a sentence in `error` when it cannot be written.
+bool writeEntriesToFile(const Entries &entries, Format format, const QString &path, QString &error);
 
 } // namespace exchange

@@ -75,7 +75,36 @@ QString entryProblem(const Entry &entry)
     return {};
 }
 
+namespace {
+
+// Why an entry that keeps the editor's rules is still left out: the same name and equation are in
+// the catalogue already, or go into it from earlier in the same file.
+QString sameEntryProblem(const Entry &entry, const Records &onDisk, const ImportPlan &planned)
+{
+    const storage::EquationRecord record = recordOf(entry);
+    for (int n = 1; n <= storage::SlotCount; ++n) {
+        const storage::EquationRecord &r = onDisk[static_cast<std::size_t>(n)];
+        if (storage::holdsText(r) && storage::sameEntry(r, record))
+            return QStringLiteral("the same name and equation are already in the catalogue "
+                                  "(title %1)")
+                .arg(n);
+    }
+    for (const PlannedEntry &p : planned.entries)
+        if (p.slot != 0 && storage::sameEntry(recordOf(p.entry), record))
+            return QStringLiteral("the same name and equation come earlier in the file (for "
+                                  "title %1)")
+                .arg(p.slot);
+    return {};
+}
+
+} // namespace
+
 ImportPlan planImport(const Entries &entries, const Records &onDisk, Unstorable unstorable)
+{
+    return planImport(entries, onDisk, QList<Unstorable>(entries.size(), unstorable));
+}
+
+ImportPlan planImport(const Entries &entries, const Records &onDisk, const QList<Unstorable> &each)
 {
     ImportPlan plan;
     QList<int> free;
@@ -84,13 +113,17 @@ ImportPlan planImport(const Entries &entries, const Records &onDisk, Unstorable 
             free << n;
     plan.freeSlots = static_cast<int>(free.size());
     plan.refused = entries.size() > free.size();
-    for (const Entry &e : entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry &e = entries.at(i);
+        const Unstorable unstorable = i < each.size() ? each.at(i) : Unstorable::LeaveOut;
         PlannedEntry p{e, 0, entryProblem(e), {}};
         p.lost = storage::unstorableCharacters(e.name + e.equation + e.variables + e.description);
         if (p.reason.isEmpty() && !p.lost.isEmpty() && unstorable == Unstorable::LeaveOut)
             p.reason = QStringLiteral("the catalogue cannot hold these characters: %1 (they would "
                                       "be saved as \"?\")")
                            .arg(storage::spacedCharacters(p.lost));
+        if (p.reason.isEmpty())
+            p.reason = sameEntryProblem(e, onDisk, plan);
         if (plan.refused)
             p.reason = refusalMessage(plan);
         else if (p.reason.isEmpty())

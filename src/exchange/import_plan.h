@@ -4,7 +4,8 @@
 
 // What an import does: each entry of the file is checked by the rules the editor keeps (a name,
 // the field sizes, characters a field takes, characters the catalogue can hold) and goes to a
-// free title, lowest first, in the file's order. An entry in the catalogue is never overwritten.
+// free title, lowest first, in the file's order. An entry in the catalogue is never overwritten,
+// and an entry whose name and equation are already there (or earlier in the file) is left out.
 // A file with more entries than there are free titles is refused whole.
 namespace exchange {
 
@@ -37,6 +38,9 @@ QString entryProblem(const Entry &entry);
 
 // The plan for these entries against a catalogue's records.
 ImportPlan planImport(const Entries &entries, const Records &onDisk, Unstorable unstorable);
+// The same with an answer for each entry (the window asks entry by entry); `each` holds one per
+// entry.
+ImportPlan planImport(const Entries &entries, const Records &onDisk, const QList<Unstorable> &each);
 
 // The plan against the data file as it is now; nothing is written.
 ImportPlan previewImport(const Entries &entries, Unstorable unstorable);

@@ -11,8 +11,7 @@ namespace exchange {
 
 namespace {
 
-constexpr int kResolution = 300; // dots per inch of the page's coordinates
-constexpr int kGap = kResolution / 6;
+constexpr int kResolution = 300; // dots per inch of the PDF's coordinates
 
 struct Block
 {
@@ -37,9 +36,10 @@ QList<Block> blocksOf(const Entry &e)
 
 // Draws one entry from `top` down and returns where the next one begins; starts a new page first
 // when the entry would not fit on this one below the top.
-int drawEntry(QPainter &painter, QPdfWriter &writer, const Entry &e, int top)
+int drawEntry(QPainter &painter, QPagedPaintDevice &device, const Entry &e, int top)
 {
     const QRect page = painter.viewport();
+    const int gap = device.logicalDpiY() / 6; // a sixth of an inch between entries
     const QList<Block> blocks = blocksOf(e);
     QList<QRect> boxes;
     int height = 0;
@@ -50,7 +50,7 @@ int drawEntry(QPainter &painter, QPdfWriter &writer, const Entry &e, int top)
         height += boxes.last().height();
     }
     if (top > 0 && top + height > page.height()) {
-        writer.newPage();
+        device.newPage();
         top = 0;
     }
     for (qsizetype i = 0; i < blocks.size(); ++i) {
@@ -59,12 +59,25 @@ int drawEntry(QPainter &painter, QPdfWriter &writer, const Entry &e, int top)
         painter.drawText(box, Qt::TextWordWrap, blocks.at(i).text);
         top += box.height();
     }
-    top += kGap;
-    painter.drawLine(0, top - kGap / 2, page.width(), top - kGap / 2);
+    top += gap;
+    painter.drawLine(0, top - gap / 2, page.width(), top - gap / 2);
     return top;
 }
 
 } // namespace
+
+bool paintEntries(const Entries &entries, QPagedPaintDevice &device, QString &error)
+{
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        error = QStringLiteral("The page cannot be drawn on.");
+        return false;
+    }
+    int top = 0;
+    for (const Entry &e : entries)
+        top = drawEntry(painter, device, e, top);
+    return painter.end();
+}
 
 bool writePdf(const Entries &entries, const QString &path, QString &error)
 {
@@ -79,15 +92,10 @@ bool writePdf(const Entries &entries, const QString &path, QString &error)
     writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     writer.setTitle(QStringLiteral("Equations"));
     writer.setCreator(QCoreApplication::applicationName());
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        error = QStringLiteral("%1 cannot be written.").arg(path);
-        return false;
-    }
-    int top = 0;
-    for (const Entry &e : entries)
-        top = drawEntry(painter, writer, e, top);
-    return painter.end();
+    if (paintEntries(entries, writer, error))
+        return true;
+    error = QStringLiteral("%1 cannot be written.").arg(path);
+    return false;
 }
 
 } // namespace exchange

@@ -483,6 +483,23 @@ std::optional<QString> siunitxFactor(const QString &factor, bool per)
     return text;
 }
 
+// A unit siunitx has no macro for, as literal text in \qty's unit argument: LaTeX's special
+// characters escaped ("$/h" is "\$/h"); "^" and "_" stay, siunitx raises and lowers with them.
+QString literalUnit(const QString &unitText)
+{
+    static const QString special = QStringLiteral("{}$&#%");
+    QString out;
+    for (const QChar c : unitText) {
+        if (c == u'\\')
+            out += QStringLiteral("\\textbackslash{}");
+        else if (c == u'~')
+            out += QStringLiteral("\\textasciitilde{}");
+        else
+            out += special.contains(c) ? QStringLiteral("\\") + c : QString(c);
+    }
+    return out;
+}
+
 } // namespace
 
 QString siunitxUnit(const QString &unitText)
@@ -499,7 +516,7 @@ QString siunitxUnit(const QString &unitText)
                 continue;
             const std::optional<QString> written = siunitxFactor(factor, i > 0);
             if (!written)
-                return unitText.trimmed(); // siunitx takes a unit it has no macro for as text
+                return literalUnit(unitText.trimmed()); // siunitx takes it as text
             out += *written;
         }
     }

@@ -62,7 +62,8 @@ private:
 QString plusMinusText(double value, double uncertainty,
                       const QString &unitText);                                 // "99.8 ± 1.4 kPa"
 QString conciseText(double value, double uncertainty, const QString &unitText); // "99.8(14) kPa"
-// siunitx: "\qty{99.8(14)}{\kilo\pascal}"; a unit it has no macro for goes in as written.
+// siunitx: "\qty{99.8(14)}{\kilo\pascal}"; a unit it has no macro for goes in as written, its
+// LaTeX special characters escaped.
 QString siunitxText(double value, double uncertainty, const QString &unitText);
 // "\kilo\pascal", "\metre\per\second\squared", "\joule\per\mole\per\kelvin".
 QString siunitxUnit(const QString &unitText);

@@ -10,6 +10,11 @@ bool holdsText(const EquationRecord &record)
            !record.shownVariables().isEmpty() || !record.shownDescription().isEmpty();
 }
 
+bool sameEntry(const EquationRecord &a, const EquationRecord &b)
+{
+    return a.shownName() == b.shownName() && a.shownEquation() == b.shownEquation();
+}
+
 bool nameGiven(const QString &name) { return !name.trimmed().isEmpty(); }
 
 qsizetype firstRefusedCharacter(const QString &text, bool multiLine)

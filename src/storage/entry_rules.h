@@ -15,6 +15,10 @@ inline constexpr int SlotCount = 15;
 // whose record holds no text is free.
 bool holdsText(const EquationRecord &record);
 
+// Whether two records are the same entry: the same name and the same equation, as shown. The
+// editor asks before it adds such an entry again; an import leaves it out.
+bool sameEntry(const EquationRecord &a, const EquationRecord &b);
+
 // An entry needs a name that is more than blanks: without a title it could never be found again.
 bool nameGiven(const QString &name);
 

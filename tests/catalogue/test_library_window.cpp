@@ -116,13 +116,13 @@ private slots:
     {
         LibraryWindow *w = openLibrary();
         QCOMPARE(tabChain(child<QWidget>(w, "libSearch")),
-                 QStringList({"libSearch", "libList", "solveme", "addme", "closeme"}));
+                 QStringList({"libSearch", "libList", "exportme", "solveme", "addme", "closeme"}));
         for (const char *name : {"libSearch", "libList"}) {
             QAccessibleInterface *a =
                 QAccessible::queryAccessibleInterface(child<QWidget>(w, name));
             QVERIFY(!a->text(QAccessible::Name).isEmpty());
         }
-        for (const char *name : {"solveme", "addme", "closeme"}) {
+        for (const char *name : {"exportme", "solveme", "addme", "closeme"}) {
             QAccessibleInterface *a =
                 QAccessible::queryAccessibleInterface(child<QWidget>(w, name));
             QCOMPARE(a->role(), QAccessible::Button);

@@ -326,10 +326,10 @@ private slots:
         QCOMPARE(child(w, "bormula")->geometry(), QRect(173, 80, 313, 30));
         QCOMPARE(child(w, "bormula")->toolTip(), QStringLiteral("Copy and Paste"));
         QCOMPARE(w->focusWidget(), child(w, "Picture1"));
-        // Tab goes side-bar, the six commands, equation, variables.
+        // Tab goes side-bar, the nine commands, equation, variables.
         QCOMPARE(tabChain(child(w, "Picture1")),
                  QStringList({"Picture1", "newer", "Label3", "deleteme", "helpme", "aboutme",
-                              "solveme", "libraryme", "closeme", "bormula", "ident1"}));
+                              "solveme", "libraryme", "closeme", "fileme", "bormula", "ident1"}));
     }
 };
 

@@ -122,6 +122,12 @@ private slots:
         QVERIFY(actions.contains(QStringLiteral("Copy as \u201c99.8(14) kPa\u201d")));
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("\\qty{99.8(14)}{\\kilo\\pascal}"));
+        // The copies for reports keep it too.
+        s->copySolution(SolveWindow::Copy::Latex);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("\\qty{99.8(14)}{\\kilo\\pascal}"));
+        s->copySolution(SolveWindow::Copy::Markdown);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("*p* = 99.8 ± 1.4 kPa"));
         // In another unit, the same uncertainty.
         s->valueBox("T")->setText(QStringLiteral("300.0 K ± 1%"));
         s->solveNow();
@@ -138,7 +144,9 @@ private slots:
         auto *list = child<QListWidget>(s, "solutions");
         QCOMPARE(list->item(0)->text(), QStringLiteral("p = 99.7736 kPa"));
         QVERIFY(child<QLabel>(s, "contributions")->isHidden());
-        QVERIFY(!menuActions(list).join(u' ').contains(QStringLiteral("Copy as")));
+        const QString actions = menuActions(list).join(u' ');
+        QVERIFY(!actions.contains(QStringLiteral("Copy as \u201c")));
+        QVERIFY(!actions.contains(QStringLiteral("Copy as LaTeX \u201c")));
     }
 
     // A constant's own uncertainty joins a solve with measured values, and stays out of one

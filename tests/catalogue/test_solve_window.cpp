@@ -483,6 +483,34 @@ private slots:
         QVERIFY(child<QLabel>(s, "message")->textInteractionFlags() & Qt::TextSelectableByMouse);
     }
 
+    // For a report: the chosen solution in Markdown and in siunitx, with the digits and the unit
+    // shown, and the whole solve as a Markdown block with the values as given and their units.
+    void resultsAreCopiedForReports()
+    {
+        SolveWindow *s = openFor(2); // V = I R
+        s->valueBox("V")->setText(QStringLiteral("12"));
+        s->valueBox("R")->setText(QStringLiteral("4.7 kohm"));
+        child<QSpinBox>(s, "digits")->setValue(3);
+        click(s, "solve");
+        auto *unit = child<QComboBox>(s, "unit"); // the unit chosen is the unit copied
+        const int milliamperes = unit->findText(QStringLiteral("mA"));
+        unit->setCurrentIndex(milliamperes);
+        emit unit->activated(milliamperes);
+        s->copySolution(SolveWindow::Copy::Markdown);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("*I* = 2.55 mA"));
+        s->copySolution(SolveWindow::Copy::Latex);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("\\qty{2.55}{\\milli\\ampere}"));
+        s->copySolution(SolveWindow::Copy::Report);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("**Ohm's law**\n\n`V = I R`\n\nGiven:\n\n- *V* = 12 V\n"
+                                "- *R* = 4.7 kohm\n\nResult:\n\n- *I* = 2.55 mA\n"));
+        // The values as the solve read them, not as the boxes hold them since.
+        s->valueBox("V")->setText(QStringLiteral("24"));
+        s->copySolution(SolveWindow::Copy::Report);
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("*V* = 12 V")));
+    }
+
     // Above the answer, the equation solved for the unknown, checked against the solutions; it
     // copies in three forms, the last of which Solve reads back to the same solutions. Where
     // there is no closed form, the line says so.
@@ -692,7 +720,8 @@ private:
         QTimer::singleShot(0, [&] {
             if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
                 for (QAction *a : menu->actions())
-                    actions << a->text();
+                    if (!a->isSeparator())
+                        actions << a->text();
                 menu->close();
             }
         });
@@ -722,7 +751,8 @@ private:
         checks.insert("Shift+F10 on a solution", [this] {
             QCOMPARE(menuOn(child(solvedForSpeed(), "solutions")),
                      (QStringList{"Copy \u201cv = 3 m/s\u201d", "Copy the number",
-                                  "Copy all solutions"}));
+                                  "Copy all solutions", "Copy as Markdown",
+                                  "Copy as LaTeX (siunitx)", "Copy the whole solve as Markdown"}));
         });
         checks.insert("Ctrl+C on the formula", [this] {
             SolveWindow *s = solvedForSpeed();

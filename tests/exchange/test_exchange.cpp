@@ -136,6 +136,7 @@ private slots:
     void charactersTheCatalogueCannotHold();
     void importSetsTheDataFolderUp();
     void dryRunChangesNothing();
+    void theSameEntryIsLeftOut();
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
     void exportChoosesEntriesAndFormat();
@@ -365,6 +366,37 @@ void TestExchange::dryRunChangesNothing()
     QVERIFY(r.out.contains(QStringLiteral("left out  entry 2: it has no name")));
     QVERIFY(r.out.contains(QStringLiteral("Would add 1 of 2 entries, 1 left out")));
     QVERIFY(!QFile::exists(m_folders->dataFile()));
+}
+
+// An entry whose name and equation are already in the catalogue, or come earlier in the file, is
+// left out as the editor would ask about it; the same name with another equation is added.
+void TestExchange::theSameEntryIsLeftOut()
+{
+    const QByteArray before = recordBytes(QStringLiteral("Ohm"), QStringLiteral("V = I R"),
+                                          QStringLiteral("V = voltage"), QStringLiteral("old"));
+    writeBytes(m_folders->dataFile(), before);
+    const QString file = m_folders->file(QStringLiteral("same.json"));
+    writeBytes(file, jsonOf(R"({"name": "Ohm", "equation": "V = I R", "description": "new"},
+                               {"name": "Ohm", "equation": "I = V/R"},
+                               {"name": "Power", "equation": "P = V I"},
+                               {"name": "Power", "equation": "P = V I"})"));
+    for (const bool dryRun : {true, false}) {
+        const Run r =
+            importWith(dryRun ? QStringList{QStringLiteral("--dry-run"), file} : QStringList{file});
+        QCOMPARE(r.status, ExitLeftOut);
+        QVERIFY2(r.out.contains(QStringLiteral("left out  \"Ohm\": the same name and equation are "
+                                               "already in the catalogue (title 1)")),
+                 qPrintable(r.out));
+        QVERIFY2(r.out.contains(QStringLiteral("left out  \"Power\": the same name and equation "
+                                               "come earlier in the file (for title 3)")),
+                 qPrintable(r.out));
+        QVERIFY(r.out.contains(QStringLiteral("2 of 4 entries, 2 left out")));
+        if (dryRun)
+            QCOMPARE(readBytes(m_folders->dataFile()), before);
+    }
+    QCOMPARE(readBytes(m_folders->dataFile()),
+             before + recordBytes(QStringLiteral("Ohm"), QStringLiteral("I = V/R"), {}, {}) +
+                 recordBytes(QStringLiteral("Power"), QStringLiteral("P = V I"), {}, {}));
 }
 
 void TestExchange::badFilesChangeNothing_data()

@@ -91,6 +91,7 @@ private slots:
         row("Solve", "Form1", "solveme", button, "Solve", true, "F9");
         row("Library", "Form1", "libraryme", button, "Library", true, "Ctrl+L");
         row("Close", "Form1", "closeme", button, "Close", true, "Ctrl+W");
+        row("Export, Import, Print", "Form1", "fileme", button, "Export, Import, Print", true);
         row("a titled slot", "Form1", "lbl2", button, "Name 2", true);
         row("an empty slot", "Form1", "lbl3", QAccessible::StaticText, "", false);
         row("equation box", "Form1", "bormula", QAccessible::EditableText, "Equation", false);
@@ -127,6 +128,7 @@ private slots:
         row("Solve's unit selector", "Solve", "unit", QAccessible::ComboBox, "Show in unit", true);
         row("Solve's Close", "Solve", "closeme", button, "Close", true);
         row("Library's Close", "Library", "closeme", button, "Close", true);
+        row("Library's Export", "Library", "exportme", button, "Export", true, "Ctrl+S");
         row("quick start's Continue", "Start", "cont2", button, "Continue", true);
         row("quick start's heading", "Start", "Label1", QAccessible::StaticText,
             "Information for first time users.", false);

@@ -3,6 +3,7 @@
 // significant digits, and the units a result is offered in.
 #include "solve/constants.h"
 #include "solve/quantity.h"
+#include "solve/report_text.h"
 #include "solve/result_text.h"
 #include "solve/value_text.h"
 
@@ -336,6 +337,140 @@ private slots:
         for (const QString &a : absent)
             QVERIFY2(!texts.contains(a), qPrintable(texts.join(u',')));
         QCOMPARE(QSet<QString>(texts.cbegin(), texts.cend()).size(), texts.size());
+    }
+    // A result in siunitx for a report: the digits shown, the unit by siunitx's macros, and
+    // valid LaTeX for a unit it has none for.
+    void resultsGoIntoLatexWithSiunitx_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("latex");
+        QTest::newRow("kPa") << 98.0665 << 3 << "kPa"
+                             << "\\qty{98.1}{\\kilo\\pascal}";
+        QTest::newRow("mA") << 2.553191 << 3 << "mA"
+                            << "\\qty{2.55}{\\milli\\ampere}";
+        QTest::newRow("per") << 3.0 << 6 << "m/s"
+                             << "\\qty{3}{\\metre\\per\\second}";
+        QTest::newRow("negative") << -3.0 << 6 << "m/s"
+                                  << "\\qty{-3}{\\metre\\per\\second}";
+        QTest::newRow("squared") << 12.5 << 6 << "m^2"
+                                 << "\\qty{12.5}{\\metre\\squared}";
+        QTest::newRow("superscript") << 0.75 << 6 << "m³"
+                                     << "\\qty{0.75}{\\metre\\cubed}";
+        QTest::newRow("below a slash") << 9.81 << 6 << "m/s^2"
+                                       << "\\qty{9.81}{\\metre\\per\\second\\squared}";
+        QTest::newRow("product") << 1.5 << 6 << "N m"
+                                 << "\\qty{1.5}{\\newton\\metre}";
+        QTest::newRow("ohm sign") << 12.6 << 3 << "kΩ"
+                                  << "\\qty{12.6}{\\kilo\\ohm}";
+        QTest::newRow("micro sign") << 4.7 << 3 << "µF"
+                                    << "\\qty{4.7}{\\micro\\farad}";
+        QTest::newRow("degrees Celsius") << 25.0 << 6 << "degC"
+                                         << "\\qty{25}{\\degreeCelsius}";
+        QTest::newRow("large") << 6.02214e23 << 6 << "1/mol"
+                               << "\\qty{6.02214e23}{\\per\\mole}";
+        QTest::newRow("small") << 6.6743e-11 << 5 << ""
+                               << "\\num{6.6743e-11}";
+        QTest::newRow("unitless") << 0.25 << 6 << ""
+                                  << "\\num{0.25}";
+        QTest::newRow("no macro") << 60.0 << 6 << "mph"
+                                  << "\\qty{60}{mph}";
+        QTest::newRow("no macro, escaped") << 12.0 << 6 << "$/h"
+                                           << "\\qty{12}{\\$/h}";
+        QTest::newRow("no macro, percent sign") << 5.0 << 6 << "% per year"
+                                                << "\\qty{5}{\\% per year}";
+    }
+    void resultsGoIntoLatexWithSiunitx()
+    {
+        QFETCH(double, value);
+        QFETCH(int, digits);
+        QFETCH(QString, unit);
+        QFETCH(QString, latex);
+        QCOMPARE(siunitxQuantity(value, digits, unit), latex);
+    }
+
+    void resultsGoIntoMarkdown_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("markdown");
+        QTest::newRow("plain") << "p"
+                               << "98.1 kPa"
+                               << "*p* = 98.1 kPa";
+        QTest::newRow("subscript") << "v_0"
+                                   << "3 m/s"
+                                   << "*v\\_0* = 3 m/s";
+        QTest::newRow("uncertainty") << "p"
+                                     << "99.8 ± 1.4 kPa"
+                                     << "*p* = 99.8 ± 1.4 kPa";
+        QTest::newRow("a star in the unit") << "F"
+                                            << "2 kg*m/s^2"
+                                            << "*F* = 2 kg\\*m/s^2";
+        QTest::newRow("an expression") << ""
+                                       << "12"
+                                       << "= 12";
+    }
+    void resultsGoIntoMarkdown()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QString, markdown);
+        QCOMPARE(markdownResult(variable, value), markdown);
+    }
+
+    void aGivenValueKeepsItsUnit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("given");
+        QTest::newRow("bare number") << "2"
+                                     << "kg"
+                                     << "2 kg";
+        QTest::newRow("spaces") << " 9.5 "
+                                << "J"
+                                << "9.5 J";
+        QTest::newRow("with a unit") << "2000 g"
+                                     << "kg"
+                                     << "2000 g";
+        QTest::newRow("a constant") << "g_n"
+                                    << "m/s^2"
+                                    << "g_n";
+        QTest::newRow("no unit in the row") << "4"
+                                            << ""
+                                            << "4";
+    }
+    void aGivenValueKeepsItsUnit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, unit);
+        QFETCH(QString, given);
+        QCOMPARE(givenWithUnit(typed, unit), given);
+    }
+
+    void aWholeSolveIsOneMarkdownBlock()
+    {
+        SolveReport report;
+        report.name = QStringLiteral("Kinetic energy");
+        report.equation = QStringLiteral("E = 0.5 m v^2");
+        report.given = {{QStringLiteral("E"), QStringLiteral("9 J")},
+                        {QStringLiteral("m"), QStringLiteral("2 kg")}};
+        report.variable = QStringLiteral("v");
+        report.results = {QStringLiteral("3 m/s"), QStringLiteral("\u22123 m/s")};
+        QCOMPARE(markdownSolve(report), QStringLiteral("**Kinetic energy**\n\n"
+                                                       "`E = 0.5 m v^2`\n\n"
+                                                       "Given:\n\n"
+                                                       "- *E* = 9 J\n"
+                                                       "- *m* = 2 kg\n\n"
+                                                       "Result:\n\n"
+                                                       "- *v* = 3 m/s\n"
+                                                       "- *v* = \u22123 m/s\n"));
+        // No name, and an equation with a backtick in it stays one code span.
+        report.name.clear();
+        report.equation = QStringLiteral("y = a`b");
+        report.given.clear();
+        report.results = {QStringLiteral("1")};
+        QCOMPARE(markdownSolve(report), QStringLiteral("``y = a`b``\n\nResult:\n\n- *v* = 1\n"));
     }
 };
 
