@@ -4,6 +4,7 @@
 #include "catalogue/catalogue_events.h"
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/deletion.h"
+#include "catalogue/set_window.h"
 #include "catalogue/solve_window.h"
 #include "shell/accessibility.h"
 #include "shell/artwork.h"
@@ -36,6 +37,9 @@ const QString kChooseToSolve = QStringLiteral(
 // While the catalogue is empty: where a first entry comes from.
 const QString kHint =
     QStringLiteral("Add an equation with New (Ctrl+N) or from the Library (Ctrl+L).");
+
+// While several titles are chosen together.
+const QString kChosen = QStringLiteral("%1 equations chosen; Solve (F9) solves them together");
 
 // The commands on the title strip, left to right (twips inside the strip).
 constexpr LabelButtonDesign kCommands[] = {
@@ -141,7 +145,8 @@ void Form1::buildSideBar()
         title->setFont(designFont(QStringLiteral("Arial"), 8.25));
         setTextColour(title, Palette::White);
         title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        connect(title, &ClickLabel::clicked, this, [this, n] { clickTitle(n); });
+        connect(title, &ClickLabel::clicked, this,
+                [this, n, title] { chooseTitle(n, title->clickModifiers()); });
     }
 }
 
@@ -174,34 +179,57 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_sideBar) {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
             markCurrentTitle();
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home ||
-                key == Qt::Key_End) {
-                stepSelection(key);
-                return true;
-            }
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                if (const int n = selectedSlot(); n >= 1 && n <= SlotCount)
-                    titleLabel(n)->activate();
-                else
-                    stepSelection(Qt::Key_Home);
-                return true;
-            }
-        }
+        if (event->type() == QEvent::KeyPress && sideBarKey(static_cast<QKeyEvent *>(event)))
+            return true;
     }
     return Window::eventFilter(watched, event);
 }
 
-void Form1::stepSelection(int key)
+bool Form1::sideBarKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    const bool upOrDown = key == Qt::Key_Up || key == Qt::Key_Down;
+    if (upOrDown && held == Qt::ShiftModifier) {
+        if (const int next = stepFrom(cursorSlot(), key))
+            chooseRange(next);
+        return true;
+    }
+    if (upOrDown && held == Qt::ControlModifier) {
+        // The frame moves; what is chosen stays.
+        if (const int next = stepFrom(cursorSlot(), key)) {
+            m_cursor = next == selectedSlot() ? 0 : next;
+            markCurrentTitle();
+        }
+        return true;
+    }
+    if (key == Qt::Key_Space && held == Qt::ControlModifier) {
+        if (const int n = cursorSlot(); n >= 1 && n <= SlotCount)
+            toggleChosen(n);
+        return true;
+    }
+    if (upOrDown || key == Qt::Key_Home || key == Qt::Key_End) {
+        stepSelection(key);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        if (const int n = cursorSlot(); n >= 1 && n <= SlotCount)
+            titleLabel(n)->activate();
+        else
+            stepSelection(Qt::Key_Home);
+        return true;
+    }
+    return false;
+}
+
+int Form1::stepFrom(int current, int key) const
 {
     QList<int> titled;
     for (int n = 1; n <= SlotCount; ++n)
         if (titleLabel(n)->acts())
             titled << n;
     if (titled.isEmpty())
-        return;
-    const int current = selectedSlot();
+        return 0;
     int next = current;
     if (key == Qt::Key_Home || (current == 0 && key == Qt::Key_Down))
         next = titled.first();
@@ -213,18 +241,104 @@ void Form1::stepSelection(int key)
     else if (key == Qt::Key_Up)
         next = *std::find_if(titled.crbegin(), titled.crend(),
                              [&](int n) { return n < current || n == titled.first(); });
-    clickTitle(next); // exactly as a click on its title
+    return next;
+}
+
+void Form1::stepSelection(int key)
+{
+    if (const int next = stepFrom(cursorSlot(), key))
+        clickTitle(next); // exactly as a click on its title
 }
 
 void Form1::markCurrentTitle()
 {
     const int selected = selectedSlot();
+    const int cursor = cursorSlot();
     const bool focused = m_sideBar->hasFocus();
+    const bool together = !m_chosen.isEmpty();
     for (int n = 1; n <= SlotCount; ++n) {
         TitleLabel *title = titleLabel(n);
-        title->setSelected(n == selected);
-        title->setMarked(focused && n == selected);
+        title->setSelected(together ? m_chosen.contains(n) : n == selected);
+        title->setChosen(together && m_chosen.contains(n));
+        title->setMarked(focused && n == cursor);
     }
+    showHint();
+}
+
+int Form1::cursorSlot() const { return m_cursor != 0 ? m_cursor : selectedSlot(); }
+
+QList<int> Form1::chosenSlots() const
+{
+    if (!m_chosen.isEmpty())
+        return m_chosen;
+    const int selected = selectedSlot();
+    return selected >= 1 && selected <= SlotCount ? QList<int>{selected} : QList<int>();
+}
+
+void Form1::chooseTitle(int n, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::ControlModifier)
+        toggleChosen(n);
+    else if (modifiers & Qt::ShiftModifier)
+        chooseRange(n);
+    else
+        clickTitle(n);
+}
+
+void Form1::toggleChosen(int n)
+{
+    const int selected = selectedSlot();
+    const bool selectedActs = selected >= 1 && selected <= SlotCount && titleLabel(selected)->acts();
+    // Only titled entries are chosen together; with nothing else chosen, it is a click.
+    if (!titleLabel(n)->acts() || (m_chosen.isEmpty() && (!selectedActs || selected == n))) {
+        clickTitle(n);
+        return;
+    }
+    if (m_chosen.isEmpty())
+        m_chosen = {selected};
+    m_anchor = n;
+    if (!m_chosen.contains(n)) {
+        m_chosen.append(n);
+        std::sort(m_chosen.begin(), m_chosen.end());
+        m_cursor = 0;
+        showSlot(n);
+        return;
+    }
+    m_chosen.removeOne(n);
+    if (m_chosen.size() == 1) { // one left: it is the selected title, as after a click
+        clickTitle(m_chosen.first());
+        return;
+    }
+    // The shown entry is always one of those chosen: the nearest after it, else before it.
+    m_cursor = n;
+    if (selected == n) {
+        const auto after = std::find_if(m_chosen.cbegin(), m_chosen.cend(),
+                                        [n](int c) { return c > n; });
+        showSlot(after != m_chosen.cend() ? *after : m_chosen.last());
+    }
+    markCurrentTitle();
+}
+
+void Form1::chooseRange(int n)
+{
+    const int anchor = m_anchor >= 1 && m_anchor <= SlotCount ? m_anchor : selectedSlot();
+    if (!titleLabel(n)->acts() || anchor < 1 || anchor > SlotCount ||
+        !titleLabel(anchor)->acts()) {
+        clickTitle(n);
+        return;
+    }
+    QList<int> range;
+    for (int t = std::min(anchor, n); t <= std::max(anchor, n); ++t)
+        if (titleLabel(t)->acts())
+            range << t;
+    if (range.size() < 2) {
+        clickTitle(n);
+        return;
+    }
+    m_chosen = range;
+    m_anchor = anchor;
+    m_cursor = 0;
+    showSlot(n);
 }
 
 void Form1::buildDisplay()
@@ -294,7 +408,11 @@ void Form1::showHint()
         empty = empty && titleLabel(n)->caption().isEmpty();
     const bool shown = empty && m_bormula->text().isEmpty() && m_name.isEmpty();
     m_hint->setVisible(shown);
-    m_sideBar->setAccessibleDescription(shown ? kHint : QString());
+    // A screen reader hears how many titles are chosen together as the choice changes.
+    const QString chosen = m_chosen.isEmpty() ? QString() : kChosen.arg(m_chosen.size());
+    const QString description = shown ? kHint : chosen;
+    if (m_sideBar->accessibleDescription() != description)
+        m_sideBar->setAccessibleDescription(description);
 }
 
 void Form1::load()
@@ -311,6 +429,13 @@ void Form1::showCatalogue(const Catalogue &records)
     // The catalogue's one rule: the lowest slot that holds no text at all ("16": none).
     const int nextFree = firstFreeSlot(m_records);
     m_box1->setText(storage::wholeNumberText(nextFree == 0 ? SlotCount + 1 : nextFree));
+    // Titles chosen together that another writer emptied meanwhile are chosen no more.
+    if (!m_chosen.isEmpty()) {
+        m_chosen.removeIf([this](int n) { return !titleLabel(n)->acts(); });
+        if (m_chosen.size() < 2)
+            m_chosen.clear();
+        markCurrentTitle();
+    }
     showHint();
 }
 
@@ -328,6 +453,9 @@ void Form1::entryStored(int slot, const EquationRecord &record)
     showEntry(record.shownName(), record.shownEquation(), record.shownVariables(),
               record.shownDescription());
     m_text2->setText(storage::wholeNumberText(slot));
+    m_chosen.clear();
+    m_anchor = slot;
+    m_cursor = 0;
     markCurrentTitle();
 }
 
@@ -362,6 +490,14 @@ QString Form1::shownDescription() const { return m_desc->text(); }
 
 void Form1::clickTitle(int n)
 {
+    m_chosen.clear();
+    m_anchor = n;
+    m_cursor = 0;
+    showSlot(n);
+}
+
+void Form1::showSlot(int n)
+{
     orReportAndEnd([&] {
         m_text2->setText(storage::wholeNumberText(n));
         EquationRecord &record = m_records[static_cast<std::size_t>(n)];
@@ -375,12 +511,35 @@ void Form1::clickTitle(int n)
 
 void Form1::solveShownEquation()
 {
+    if (!m_chosen.isEmpty()) {
+        solveChosen();
+        return;
+    }
     // The equation as it is shown, typing included: an entry can be tried before it is saved.
     if (m_bormula->text().trimmed().isEmpty()) {
         showMessage(kChooseToSolve);
         return;
     }
     silently([&] { SolveWindow::openWith(this, shownName(), shownEquation(), shownVariables()); });
+}
+
+void Form1::solveChosen()
+{
+    silently([&] {
+        // The shown entry as it is shown, typing included; the others as the data file holds
+        // them now.
+        QList<solve::EntryText> entries;
+        const int selected = selectedSlot();
+        for (const int n : m_chosen) {
+            if (n == selected) {
+                entries.append({shownName(), shownEquation(), shownVariables()});
+                continue;
+            }
+            const EquationRecord stored = readEntry(n);
+            entries.append({stored.shownName(), stored.shownEquation(), stored.shownVariables()});
+        }
+        SetWindow::openWith(this, entries);
+    });
 }
 
 void Form1::newEntry()
