@@ -19,6 +19,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace catalogue {
 
 using namespace shell;
@@ -30,8 +32,12 @@ const QString kHowTo = QStringLiteral("Give every value but as many as there are
 
 constexpr int kStripHeight = 375;
 constexpr int kMargin = 240;
-constexpr int kBoxWidth = 1200;
-constexpr int kValueWidth = 1800;
+// Narrow enough that on a small screen the window still stands clear of the main window's
+// side-bar; a long caption shows its first part, and the whole in its tooltip.
+constexpr int kBoxWidth = 840;
+constexpr int kValueWidth = 1500;
+constexpr int kCaptionWidth = 2100;
+constexpr int kMinimumWidth = 6000;
 
 constexpr LabelButtonDesign kSolve{"solveButton",
                                    "Solve",
@@ -96,7 +102,6 @@ SetWindow *SetWindow::openWith(const QWidget *from, const QList<solve::EntryText
     if (!w)
         return nullptr;
     w->showEntries(entries);
-    w->adjustSize();
     if (!from)
         return w;
     QWidget *opener = from->window();
@@ -110,7 +115,8 @@ void SetWindow::buildDesign()
     setBackground(this, Palette::LightGrey);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, px(kMargin));
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    // Sized to its rows each time it shows a set (showEntries), never by the user.
+    outer->setSizeConstraint(QLayout::SetNoConstraint);
     auto *strip = new TitleStrip(this, true);
     strip->setFixedHeight(px(kStripHeight));
     // On the strip and transparent to the mouse, so that the whole strip drags the window.
@@ -132,11 +138,20 @@ void SetWindow::buildDesign()
     m_equations->setTextFormat(Qt::PlainText);
     m_equations->setAccessibleName(QStringLiteral("Equations"));
     m_equations->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_equations->setWordWrap(true);
     body->addWidget(m_equations);
     m_rowArea = new QWidget(this);
     m_rowArea->setObjectName(QStringLiteral("rows"));
     auto *grid = new QGridLayout(m_rowArea);
     grid->setContentsMargins(0, px(120), 0, px(120));
+    // The columns' headings, as the Solve window heads its rows.
+    int column = 0;
+    for (const char *heading : {"Variable", "Value", "Solve for", "From", "to", "Guess"}) {
+        QLabel *label = designLabel(m_rowArea, QString(), QString::fromLatin1(heading), {},
+                                    designFont(QStringLiteral("Arial"), 8.25, Underline));
+        label->setWordWrap(false);
+        grid->addWidget(label, 0, column++);
+    }
     body->addWidget(m_rowArea);
 
     m_message = new QLabel(kHowTo, this);
@@ -207,9 +222,11 @@ void SetWindow::addRow(const solve::SetRow &setRow, int index)
     Row row;
     row.name = setRow.row.name;
     const QString caption = solve::rowCaption(setRow.row);
-    row.caption = new QLabel(caption, m_rowArea);
+    row.caption = new QLabel(m_rowArea);
     row.caption->setFont(dialogFont());
     row.caption->setTextFormat(Qt::PlainText);
+    row.caption->setFixedWidth(px(kCaptionWidth));
+    showFitted(row.caption, caption);
     const QString spoken = setRow.row.meaning.isEmpty()
                                ? row.name
                                : row.name + QStringLiteral(", ") + setRow.row.meaning;
@@ -218,7 +235,7 @@ void SetWindow::addRow(const solve::SetRow &setRow, int index)
                                         "find it"),
                          kValueWidth);
     row.caption->setBuddy(row.value);
-    row.mark = new QCheckBox(QStringLiteral("Solve for"), m_rowArea);
+    row.mark = new QCheckBox(m_rowArea);
     row.mark->setObjectName(QStringLiteral("mark_") + row.name);
     row.mark->setFont(dialogFont());
     row.mark->setAccessibleName(QStringLiteral("Solve for %1").arg(row.name));
@@ -237,8 +254,10 @@ void SetWindow::addRow(const solve::SetRow &setRow, int index)
     int column = 0;
     for (QWidget *w : {static_cast<QWidget *>(row.caption), static_cast<QWidget *>(row.value),
                        static_cast<QWidget *>(row.mark), static_cast<QWidget *>(row.low),
-                       static_cast<QWidget *>(row.high), static_cast<QWidget *>(row.guess)})
-        grid->addWidget(w, index, column++);
+                       static_cast<QWidget *>(row.high), static_cast<QWidget *>(row.guess)}) {
+        grid->addWidget(w, index + 1, column++);
+        w->show(); // shown at once, not when the window next lays itself out
+    }
     m_rows.append(row);
 }
 
@@ -274,12 +293,14 @@ void SetWindow::showEntries(const QList<solve::EntryText> &entries)
     } catch (const solve::SolveError &e) {
         showMessage(e.message());
         setTabOrderRowByRow();
+        fitToRows();
         return;
     }
     const QList<solve::SetRow> &rows = m_solver->set().rows();
     for (qsizetype i = 0; i < rows.size(); ++i)
         addRow(rows[i], static_cast<int>(i));
     setTabOrderRowByRow();
+    fitToRows();
     // Conflicts and definitions that do not fit are said before any solve.
     const QStringList conflicts = m_solver->set().conflicts();
     if (!conflicts.isEmpty())
@@ -288,6 +309,17 @@ void SetWindow::showEntries(const QList<solve::EntryText> &entries)
         showMessage(m_solver->set().unitsNote());
     if (!m_rows.isEmpty())
         m_rows.front().value->setFocus();
+}
+
+void SetWindow::fitToRows()
+{
+    // The texts wrap within the rows' width, so that the rows alone set the window's width.
+    const int width = std::max(m_rowArea->sizeHint().width(), px(kMinimumWidth));
+    for (QWidget *w : {static_cast<QWidget *>(m_equations), static_cast<QWidget *>(m_message),
+                       static_cast<QWidget *>(m_solutions)})
+        w->setFixedWidth(width);
+    layout()->activate();
+    resize(layout()->sizeHint());
 }
 
 void SetWindow::showMessage(const QString &text)

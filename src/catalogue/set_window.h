@@ -76,6 +76,7 @@ private:
     void clearRows();
     void addRow(const solve::SetRow &row, int index);
     void setTabOrderRowByRow();
+    void fitToRows();
     void showMessage(const QString &text);
 
     QLabel *m_title = nullptr;
