@@ -180,7 +180,11 @@ void LibraryWindow::buildDesign()
                                   d.place, caption),
                       Palette::DarkGrey);
     m_variablesCaption = findChild<QLabel *>(QStringLiteral("libVariablesCaption"));
+    buildCommands();
+}
 
+void LibraryWindow::buildCommands()
+{
     m_solve = labelButton(this, kSolve);
     m_add = labelButton(this, kAdd);
     ClickLabel *closeme = labelButton(this, kClose);
@@ -485,8 +489,7 @@ void LibraryWindow::addSet(const solve::EquationSetEntry &set)
         QStringList already;
         for (const solve::LibraryEntry &e : set.equations) {
             const exchange::Entry entry{0, e.name, e.equation,
-                                        storage::fromStoredLineBreaks(e.variables),
-                                        e.description};
+                                        storage::fromStoredLineBreaks(e.variables), e.description};
             if (slotWithSameEntry(onDisk, exchange::recordOf(entry)) != 0)
                 already << e.name;
             else
@@ -505,8 +508,9 @@ void LibraryWindow::addSet(const solve::EquationSetEntry &set)
             }
             QStringList added;
             for (const exchange::PlannedEntry &p : plan.entries)
-                added << (p.slot != 0 ? QStringLiteral("%1 (title %2)").arg(p.entry.name).arg(p.slot)
-                                      : QStringLiteral("not %1: %2").arg(p.entry.name, p.reason));
+                added << (p.slot != 0
+                              ? QStringLiteral("%1 (title %2)").arg(p.entry.name).arg(p.slot)
+                              : QStringLiteral("not %1: %2").arg(p.entry.name, p.reason));
             said << kAdded.arg(added.join(QStringLiteral(", ")));
             emit CatalogueNews::instance().catalogueRead(loadCatalogue());
         }

@@ -61,6 +61,7 @@ protected:
 
 private:
     void buildDesign();
+    void buildCommands();
     void showChosen();
     void chooseFirstShown();
     QTreeWidgetItem *listEntry(QTreeWidgetItem *parent, qsizetype index);

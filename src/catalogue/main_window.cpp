@@ -288,7 +288,8 @@ void Form1::chooseTitle(int n, Qt::KeyboardModifiers modifiers)
 void Form1::toggleChosen(int n)
 {
     const int selected = selectedSlot();
-    const bool selectedActs = selected >= 1 && selected <= SlotCount && titleLabel(selected)->acts();
+    const bool selectedActs =
+        selected >= 1 && selected <= SlotCount && titleLabel(selected)->acts();
     // Only titled entries are chosen together; with nothing else chosen, it is a click.
     if (!titleLabel(n)->acts() || (m_chosen.isEmpty() && (!selectedActs || selected == n))) {
         clickTitle(n);
@@ -312,8 +313,8 @@ void Form1::toggleChosen(int n)
     // The shown entry is always one of those chosen: the nearest after it, else before it.
     m_cursor = n;
     if (selected == n) {
-        const auto after = std::find_if(m_chosen.cbegin(), m_chosen.cend(),
-                                        [n](int c) { return c > n; });
+        const auto after =
+            std::find_if(m_chosen.cbegin(), m_chosen.cend(), [n](int c) { return c > n; });
         showSlot(after != m_chosen.cend() ? *after : m_chosen.last());
     }
     markCurrentTitle();
@@ -322,8 +323,7 @@ void Form1::toggleChosen(int n)
 void Form1::chooseRange(int n)
 {
     const int anchor = m_anchor >= 1 && m_anchor <= SlotCount ? m_anchor : selectedSlot();
-    if (!titleLabel(n)->acts() || anchor < 1 || anchor > SlotCount ||
-        !titleLabel(anchor)->acts()) {
+    if (!titleLabel(n)->acts() || anchor < 1 || anchor > SlotCount || !titleLabel(anchor)->acts()) {
         clickTitle(n);
         return;
     }

@@ -86,9 +86,6 @@ std::optional<QPoint> lastPlace(const QString &windowName)
     return it == kept().cend() ? std::nullopt : std::optional<QPoint>(*it);
 }
 
-void keepPlace(const QString &windowName, const QPoint &place)
-{
-    kept().insert(windowName, place);
-}
+void keepPlace(const QString &windowName, const QPoint &place) { kept().insert(windowName, place); }
 
 } // namespace catalogue

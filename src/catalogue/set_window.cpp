@@ -340,8 +340,7 @@ void SetWindow::solveNow()
             request.values.insert(r.name, r.value->text());
             if (r.mark->isChecked())
                 request.targets << r.name;
-            if (!r.low->text().isEmpty() || !r.high->text().isEmpty() ||
-                !r.guess->text().isEmpty())
+            if (!r.low->text().isEmpty() || !r.high->text().isEmpty() || !r.guess->text().isEmpty())
                 request.hints.insert(r.name, {r.low->text(), r.high->text(), r.guess->text()});
         }
         try {

@@ -16,8 +16,8 @@
 
 #include <QAccessible>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -314,7 +314,9 @@ private slots:
         QVERIFY(w->shownSetCount() >= 1);
         QVERIFY(w->chooseSet(kProjectile));
         QCOMPARE(child<QLabel>(w, "libVariablesCaption")->text(), QStringLiteral("Equations"));
-        QVERIFY(child<QLabel>(w, "libVariables")->text().contains(QStringLiteral("R = v cos(theta) t")));
+        QVERIFY(child<QLabel>(w, "libVariables")
+                    ->text()
+                    .contains(QStringLiteral("R = v cos(theta) t")));
         if (how == 0) {
             click(w, "solveme");
         } else if (how == 1) {

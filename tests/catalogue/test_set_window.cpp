@@ -17,8 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTest>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 
 #include <cmath>
@@ -40,15 +40,18 @@ void type(SetWindow *w, const QString &name, const QString &text)
     QTest::keyClicks(b, text);
 }
 
-QList<solve::EntryText> projectile() { return solve::EquationSets::shared().sets().front().entries(); }
+QList<solve::EntryText> projectile()
+{
+    return solve::EquationSets::shared().sets().front().entries();
+}
 
 // The projectile pair as the catalogue holds it, with another entry between.
 std::vector<Row> projectileRows()
 {
     std::vector<Row> rows;
     for (const solve::LibraryEntry &e : solve::EquationSets::shared().sets().front().equations)
-        rows.push_back({e.name, e.equation, QString(e.variables).replace(QStringLiteral("\r\n"),
-                                                                         QStringLiteral("\n")),
+        rows.push_back({e.name, e.equation,
+                        QString(e.variables).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                         e.description});
     rows.insert(rows.begin() + 1, {QStringLiteral("Ohm"), QStringLiteral("V = I R"),
                                    QStringLiteral("V = voltage: V"), QStringLiteral("law")});
@@ -147,7 +150,10 @@ private slots:
         for (const QString &name : rowNames(w))
             for (const char *part : {"value_", "mark_", "low_", "high_", "guess_"})
                 expected << QString::fromLatin1(part) + name;
-        expected << "solveButton" << "solutions" << "takeButton" << "closeButton";
+        expected << "solveButton"
+                 << "solutions"
+                 << "takeButton"
+                 << "closeButton";
         QCOMPARE(tabChain(box(w, QStringLiteral("value_t"))), expected);
         for (const QString &name : expected) {
             QAccessibleInterface *a =
@@ -283,9 +289,8 @@ private:
     static QHash<QString, std::function<void()>> keyChecks()
     {
         QHash<QString, std::function<void()>> checks;
-        checks.insert("Enter in a box", [] {
-            QCOMPARE(solvedProjectile()->solutions()->count(), 1);
-        });
+        checks.insert("Enter in a box",
+                      [] { QCOMPARE(solvedProjectile()->solutions()->count(), 1); });
         checks.insert("Enter on a solution", [] {
             SetWindow *w = solvedProjectile();
             w->solutions()->setFocus();
