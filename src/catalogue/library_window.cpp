@@ -273,8 +273,9 @@ void LibraryWindow::search(const QString &text)
 
 void LibraryWindow::chooseFirstShown()
 {
+    // An equation where one is found, else a set: the equations stand first.
     for (QTreeWidgetItemIterator it(m_list); *it; ++it) {
-        if ((*it)->data(0, EntryRole).toInt() != NoEntry) {
+        if ((*it)->data(0, EntryRole).toInt() != NoEntry || (*it)->data(0, SetRole).isValid()) {
             m_list->setCurrentItem(*it);
             return;
         }
@@ -365,7 +366,7 @@ bool LibraryWindow::eventFilter(QObject *watched, QEvent *event)
     // Down from the search box goes on into the list it filters.
     if (watched == m_search && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
-        if (!chosenEntry())
+        if (!chosenEntry() && !chosenSet())
             chooseFirstShown();
         m_list->setFocus();
         return true;

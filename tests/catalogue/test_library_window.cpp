@@ -310,6 +310,11 @@ private slots:
         Form1 *main = mainWindow();
         click(main, "libraryme");
         LibraryWindow *w = libraryWindow();
+        // A search that finds a set and no equation chooses the set.
+        child<QLineEdit>(w, "libSearch")->setText(QStringLiteral("launch stays"));
+        QCOMPARE(w->shownCount(), 0);
+        QCOMPARE(w->shownSetCount(), 1);
+        QVERIFY(w->chosenSet() && w->chosenSet()->name == kProjectile);
         child<QLineEdit>(w, "libSearch")->setText(QStringLiteral("projectile range"));
         QVERIFY(w->shownSetCount() >= 1);
         QVERIFY(w->chooseSet(kProjectile));
