@@ -4,6 +4,7 @@
 #include "catalogue/editor.h"
 #include "catalogue/library_window.h"
 #include "catalogue/main_window.h"
+#include "catalogue/set_window.h"
 #include "catalogue/solve_window.h"
 #include "import/dialog_import_window.h"
 #include "import/folder_import_window.h"
@@ -44,6 +45,7 @@ void registerWindows()
     add(QuickStart, [] { return new shell::Start; });
     add(Solve, [] { return new catalogue::SolveWindow; });
     add(Library, [] { return new catalogue::LibraryWindow; });
+    add(SolveSet, [] { return new catalogue::SetWindow; });
 }
 
 int runProgram(QApplication &application)

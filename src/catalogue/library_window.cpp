@@ -3,12 +3,15 @@
 #include "catalogue/catalogue_events.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/exchange_dialogs.h"
+#include "catalogue/set_window.h"
 #include "catalogue/solve_window.h"
+#include "exchange/import_plan.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/message_box.h"
 #include "shell/window_names.h"
+#include "solve/equation_sets.h"
 #include "solve/library.h"
 #include "solve/library_search.h"
 #include "storage/fixed_text.h"
@@ -35,7 +38,16 @@ const QString kReplaceTyping =
     QStringLiteral("The Add dialog holds an entry you have begun. Put \"%1\" in its place?");
 
 constexpr int EntryRole = Qt::UserRole;
+constexpr int SetRole = Qt::UserRole + 1;
 constexpr int NoEntry = -1;
+
+const QString kSetsHeading = QStringLiteral("Sets of equations (%1)");
+const QString kSetEquations = QStringLiteral("%1 equations, solved together");
+const QString kAdded = QStringLiteral("Added to the catalogue: %1.");
+const QString kAlreadyThere = QStringLiteral("Already in the catalogue: %1.");
+const QString kNoRoom = QStringLiteral(
+    "The set has %1 equations the catalogue does not hold and the catalogue has %2 free %3: "
+    "nothing was added. Delete entries to make room.");
 
 // The window's design, in twips.
 constexpr int Width = 9000;
@@ -157,9 +169,9 @@ void LibraryWindow::buildDesign()
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     place(m_list, kList);
     connect(m_list, &QTreeWidget::currentItemChanged, this, &LibraryWindow::showChosen);
-    // Enter or a double click on an equation solves it.
+    // Enter or a double click on an equation or a set solves it.
     connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
-        if (item->data(0, EntryRole).toInt() != NoEntry)
+        if (item->data(0, EntryRole).toInt() != NoEntry || item->data(0, SetRole).isValid())
             solveChosen();
     });
 
@@ -173,18 +185,11 @@ void LibraryWindow::buildDesign()
         setTextColour(designLabel(this, QString::fromLatin1(d.name), QString::fromLatin1(d.text),
                                   d.place, caption),
                       Palette::DarkGrey);
-
-    ClickLabel *closeme = buildButtons();
-
-    setTabOrder(m_search, m_list);
-    setTabOrder(m_list, m_export);
-    setTabOrder(m_export, m_solve);
-    setTabOrder(m_solve, m_add);
-    setTabOrder(m_add, closeme);
-    m_search->setFocus();
+    m_variablesCaption = findChild<QLabel *>(QStringLiteral("libVariablesCaption"));
+    buildCommands();
 }
 
-ClickLabel *LibraryWindow::buildButtons()
+void LibraryWindow::buildCommands()
 {
     m_solve = labelButton(this, kSolve);
     m_add = labelButton(this, kAdd);
@@ -205,13 +210,31 @@ ClickLabel *LibraryWindow::buildButtons()
                 m_search->setFocus();
                 m_search->selectAll();
             });
-    return closeme;
+
+    setTabOrder(m_search, m_list);
+    setTabOrder(m_list, m_export);
+    setTabOrder(m_export, m_solve);
+    setTabOrder(m_solve, m_add);
+    setTabOrder(m_add, closeme);
+    m_search->setFocus();
 }
 
 void LibraryWindow::load()
 {
     m_library = &solve::Library::shared();
     m_finder = std::make_unique<solve::LibrarySearch>(*m_library);
+    m_sets = &solve::EquationSets::shared();
+    QList<solve::LibraryEntry> equations;
+    for (qsizetype i = 0; i < m_sets->sets().size(); ++i) {
+        const solve::EquationSetEntry &set = m_sets->sets().at(i);
+        for (solve::LibraryEntry e : set.equations) {
+            e.name = set.name + u'\n' + e.name;
+            e.description = set.description + u'\n' + e.description;
+            equations << e;
+            m_setOfEquation << i;
+        }
+    }
+    m_setFinder = std::make_unique<solve::LibrarySearch>(equations);
     search(m_search->text());
 }
 
@@ -254,14 +277,16 @@ void LibraryWindow::search(const QString &text)
                                              m_library->entries().at(i).equation));
     }
     m_found->setText(kFound.arg(found.size()).arg(m_library->entries().size()));
+    listSets(text);
     // The best found is chosen, for Enter or Down to take the user to it.
     chooseFirstShown();
 }
 
 void LibraryWindow::chooseFirstShown()
 {
+    // An equation where one is found, else a set: the equations stand first.
     for (QTreeWidgetItemIterator it(m_list); *it; ++it) {
-        if ((*it)->data(0, EntryRole).toInt() != NoEntry) {
+        if ((*it)->data(0, EntryRole).toInt() != NoEntry || (*it)->data(0, SetRole).isValid()) {
             m_list->setCurrentItem(*it);
             return;
         }
@@ -292,12 +317,67 @@ bool LibraryWindow::chooseEntry(const QString &name)
     return true;
 }
 
+void LibraryWindow::listSets(const QString &text)
+{
+    // The sets after the equations, under a heading of their own, best found first.
+    QList<qsizetype> found;
+    for (const qsizetype i : m_setFinder->find(text))
+        if (!found.contains(m_setOfEquation.at(i)))
+            found << m_setOfEquation.at(i);
+    if (found.isEmpty())
+        return;
+    auto *heading = new QTreeWidgetItem(m_list, {kSetsHeading.arg(found.size())});
+    heading->setData(0, EntryRole, NoEntry);
+    QFont bold = m_list->font();
+    bold.setBold(true);
+    heading->setFont(0, bold);
+    for (const qsizetype s : found) {
+        const solve::EquationSetEntry &set = m_sets->sets().at(s);
+        auto *item = new QTreeWidgetItem(heading, {set.name});
+        item->setData(0, EntryRole, NoEntry);
+        item->setData(0, SetRole, static_cast<int>(s));
+        QStringList equations;
+        for (const solve::LibraryEntry &e : set.equations)
+            equations << e.equation;
+        item->setToolTip(0, plainToolTip(set.subject + QStringLiteral(": ") +
+                                         equations.join(QStringLiteral("; "))));
+    }
+    heading->setExpanded(true);
+}
+
+const solve::EquationSetEntry *LibraryWindow::chosenSet() const
+{
+    const QTreeWidgetItem *item = m_list->currentItem();
+    if (!m_sets || !item || item->isHidden() || !item->data(0, SetRole).isValid())
+        return nullptr;
+    return &m_sets->sets().at(item->data(0, SetRole).toInt());
+}
+
+bool LibraryWindow::chooseSet(const QString &name)
+{
+    for (QTreeWidgetItemIterator it(m_list); *it; ++it) {
+        if ((*it)->data(0, SetRole).isValid() && (*it)->text(0) == name) {
+            m_list->setCurrentItem(*it);
+            return true;
+        }
+    }
+    return false;
+}
+
+int LibraryWindow::shownSetCount() const
+{
+    int shown = 0;
+    for (QTreeWidgetItemIterator it(m_list); *it; ++it)
+        shown += (*it)->data(0, SetRole).isValid() ? 1 : 0;
+    return shown;
+}
+
 bool LibraryWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Down from the search box goes on into the list it filters.
     if (watched == m_search && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
-        if (!chosenEntry())
+        if (!chosenEntry() && !chosenSet())
             chooseFirstShown();
         m_list->setFocus();
         return true;
@@ -316,40 +396,82 @@ int LibraryWindow::shownCount() const
 void LibraryWindow::showChosen()
 {
     const solve::LibraryEntry *entry = chosenEntry();
+    const solve::EquationSetEntry *set = chosenSet();
+    m_solve->setEnabled(entry != nullptr || set != nullptr);
+    m_add->setEnabled(entry != nullptr || set != nullptr);
+    const QTreeWidgetItem *item = m_list->currentItem();
+    m_export->setEnabled(entry != nullptr || (item && !item->isHidden()));
+    const QString solveHelp = set ? QStringLiteral("Solve these equations together")
+                                  : QString::fromLatin1(kSolve.toolTip);
+    const QString addHelp = set ? QStringLiteral("Add the equations of this set to your catalogue")
+                                : QString::fromLatin1(kAdd.toolTip);
+    m_solve->setToolTip(solveHelp);
+    m_add->setToolTip(addHelp);
+    m_solve->setAccessibleDescription(solveHelp);
+    m_add->setAccessibleDescription(addHelp);
+    if (set) {
+        showSet(*set);
+        return;
+    }
+    m_variablesCaption->setText(QStringLiteral("Variables"));
     m_name->setText(entry ? entry->name : QString());
     m_equation->setText(entry ? entry->equation : QString());
     m_variables->setText(entry ? storage::fromStoredLineBreaks(entry->variables) : QString());
     m_description->setText(entry ? entry->description : QString());
-    m_solve->setEnabled(entry != nullptr);
-    m_add->setEnabled(entry != nullptr);
-    const QTreeWidgetItem *item = m_list->currentItem();
-    m_export->setEnabled(entry != nullptr || (item && !item->isHidden()));
 }
+
+namespace {
+
+exchange::Entry exported(const solve::LibraryEntry &e)
+{
+    return exchange::Entry{0, e.name, e.equation, storage::fromStoredLineBreaks(e.variables),
+                           e.description};
+}
+
+} // namespace
 
 void LibraryWindow::exportChosen()
 {
     const QTreeWidgetItem *item = m_list->currentItem();
     if (!m_library || !item || item->isHidden())
         return;
-    // An equation alone, or a subject's equations as the search shows them.
-    QList<const QTreeWidgetItem *> chosen{item};
-    if (item->data(0, EntryRole).toInt() == NoEntry) {
-        chosen.clear();
-        for (int i = 0; i < item->childCount(); ++i)
-            if (!item->child(i)->isHidden())
-                chosen << item->child(i);
-    }
     exchange::Entries entries;
-    for (const QTreeWidgetItem *c : chosen) {
-        const solve::LibraryEntry &e = m_library->entries().at(c->data(0, EntryRole).toInt());
-        entries << exchange::Entry{0, e.name, e.equation,
-                                   storage::fromStoredLineBreaks(e.variables), e.description};
+    if (const solve::EquationSetEntry *set = chosenSet()) {
+        for (const solve::LibraryEntry &e : set->equations)
+            entries << exported(e);
+    } else if (const solve::LibraryEntry *entry = chosenEntry()) {
+        entries << exported(*entry);
+    } else {
+        // A subject: its equations as the search shows them (the sets' heading has none).
+        for (int i = 0; i < item->childCount(); ++i) {
+            const QTreeWidgetItem *c = item->child(i);
+            const int index = c->data(0, EntryRole).toInt();
+            if (!c->isHidden() && index != NoEntry)
+                entries << exported(m_library->entries().at(index));
+        }
     }
-    silently([&] { catalogue::exportEntries(this, entries); });
+    if (!entries.isEmpty())
+        silently([&] { catalogue::exportEntries(this, entries); });
+}
+
+void LibraryWindow::showSet(const solve::EquationSetEntry &set)
+{
+    QStringList equations;
+    for (const solve::LibraryEntry &e : set.equations)
+        equations << e.equation;
+    m_variablesCaption->setText(QStringLiteral("Equations"));
+    m_name->setText(set.name);
+    m_equation->setText(kSetEquations.arg(set.equations.size()));
+    m_variables->setText(equations.join(u'\n'));
+    m_description->setText(set.description);
 }
 
 void LibraryWindow::solveChosen()
 {
+    if (const solve::EquationSetEntry *set = chosenSet()) {
+        silently([&] { SetWindow::openWith(this, set->entries()); });
+        return;
+    }
     const solve::LibraryEntry *entry = chosenEntry();
     if (!entry)
         return;
@@ -361,6 +483,10 @@ void LibraryWindow::solveChosen()
 
 void LibraryWindow::addChosen()
 {
+    if (const solve::EquationSetEntry *set = chosenSet()) {
+        addSet(*set);
+        return;
+    }
     const solve::LibraryEntry *entry = chosenEntry();
     if (!entry)
         return;
@@ -391,6 +517,54 @@ void LibraryWindow::addChosen()
             editor->reviewEntry(entry->name, entry->equation,
                                 storage::fromStoredLineBreaks(entry->variables),
                                 entry->description);
+    });
+}
+
+void LibraryWindow::addSet(const solve::EquationSetEntry &set)
+{
+    silently([&] {
+        // While a deletion awaits its answer the catalogue on disk is about to be replaced:
+        // nothing is written, and the question comes to the front.
+        if (Window *confirmation =
+                findWindow(QString::fromLatin1(WindowName::DeleteConfirmation))) {
+            bringForward(confirmation);
+            return;
+        }
+        // An equation the catalogue holds already (the same name and equation) is not added
+        // again; the others go in together or not at all.
+        const Catalogue onDisk = loadCatalogue();
+        exchange::Entries fresh;
+        QStringList already;
+        for (const solve::LibraryEntry &e : set.equations) {
+            const exchange::Entry entry{0, e.name, e.equation,
+                                        storage::fromStoredLineBreaks(e.variables), e.description};
+            if (slotWithSameEntry(onDisk, exchange::recordOf(entry)) != 0)
+                already << e.name;
+            else
+                fresh << entry;
+        }
+        QStringList said;
+        if (!fresh.isEmpty()) {
+            const exchange::ImportPlan plan =
+                exchange::importEntries(fresh, exchange::Unstorable::LeaveOut);
+            if (plan.refused) {
+                showMessage(kNoRoom.arg(fresh.size())
+                                .arg(plan.freeSlots)
+                                .arg(plan.freeSlots == 1 ? QStringLiteral("title")
+                                                         : QStringLiteral("titles")));
+                return;
+            }
+            QStringList added;
+            for (const exchange::PlannedEntry &p : plan.entries)
+                added << (p.slot != 0
+                              ? QStringLiteral("%1 (title %2)").arg(p.entry.name).arg(p.slot)
+                              : QStringLiteral("not %1: %2").arg(p.entry.name, p.reason));
+            said << kAdded.arg(added.join(QStringLiteral(", ")));
+            emit CatalogueNews::instance().catalogueRead(loadCatalogue());
+        }
+        if (!already.isEmpty())
+            said << kAlreadyThere.arg(already.join(QStringLiteral(", ")));
+        showMessage(said.join(u' '));
     });
 }
 

@@ -10,8 +10,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace solve {
+class EquationSets;
 class Library;
 class LibrarySearch;
+struct EquationSetEntry;
 struct LibraryEntry;
 } // namespace solve
 
@@ -21,11 +23,13 @@ class ClickLabel;
 
 namespace catalogue {
 
-// The Library window: the stock equations by subject, with a search box that filters as the user
-// types. The chosen equation is shown whole (name, equation, variables with meanings and units,
-// description); "Solve" opens it in the Solve window, "Add to catalogue" opens the editor in add
-// mode with its four fields filled for review. Modeless, at most one. It never writes the data
-// file itself: an entry reaches the catalogue only through the editor's Continue.
+// The Library window: the stock equations by subject and its sets of equations, with a search box
+// that filters both as the user types. The chosen equation is shown whole (name, equation,
+// variables with meanings and units, description); "Solve" opens it in the Solve window, "Add to
+// catalogue" opens the editor in add mode with its four fields filled for review. A chosen set
+// shows its equations; "Solve" opens them in Solve together, and "Add to catalogue" adds those the
+// catalogue does not hold yet, each checked by the editor's rules, or none when they do not all
+// fit. Modeless, at most one.
 class LibraryWindow : public shell::Window
 {
     Q_OBJECT
@@ -43,6 +47,11 @@ public:
     bool chooseEntry(const QString &name);
     // How many equations the list shows.
     int shownCount() const;
+    // The set chosen in the list, or nullptr; choosing a set by its name, as a click does.
+    const solve::EquationSetEntry *chosenSet() const;
+    bool chooseSet(const QString &name);
+    // How many sets the list shows.
+    int shownSetCount() const;
 
     void solveChosen();
     void addChosen();
@@ -55,14 +64,21 @@ protected:
 
 private:
     void buildDesign();
-    // Export, Solve, Add to catalogue and Close, with their keys; returns Close.
-    shell::ClickLabel *buildButtons();
+    // Export, Solve, Add to catalogue and Close, with their keys and Tab order.
+    void buildCommands();
     void showChosen();
     void chooseFirstShown();
     QTreeWidgetItem *listEntry(QTreeWidgetItem *parent, qsizetype index);
+    void listSets(const QString &text);
+    void showSet(const solve::EquationSetEntry &set);
+    void addSet(const solve::EquationSetEntry &set);
 
     const solve::Library *m_library = nullptr;
     std::unique_ptr<solve::LibrarySearch> m_finder;
+    const solve::EquationSets *m_sets = nullptr;
+    // The sets are searched by their equations, each named with its set: the set of each.
+    std::unique_ptr<solve::LibrarySearch> m_setFinder;
+    QList<qsizetype> m_setOfEquation;
     QLineEdit *m_search = nullptr;
     QLabel *m_found = nullptr;
     QTreeWidget *m_list = nullptr;
@@ -70,6 +86,7 @@ private:
     QLabel *m_equation = nullptr;
     QLabel *m_variables = nullptr;
     QLabel *m_description = nullptr;
+    QLabel *m_variablesCaption = nullptr;
     shell::ClickLabel *m_solve = nullptr;
     shell::ClickLabel *m_add = nullptr;
     shell::ClickLabel *m_export = nullptr;

@@ -40,6 +40,9 @@ const QString kChooseToSolve = QStringLiteral(
 const QString kHint =
     QStringLiteral("Add an equation with New (Ctrl+N) or from the Library (Ctrl+L).");
 
+// While several titles are chosen together.
+const QString kChosen = QStringLiteral("%1 equations chosen; Solve (F9) solves them together");
+
 // The commands on the title strip, left to right (twips inside the strip).
 constexpr LabelButtonDesign kCommands[] = {
     // The keys of the commands, in the same order.
@@ -161,7 +164,8 @@ void Form1::buildSideBar()
         title->setFont(designFont(QStringLiteral("Arial"), 8.25));
         setTextColour(title, Palette::White);
         title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        connect(title, &ClickLabel::clicked, this, [this, n] { clickTitle(n); });
+        connect(title, &ClickLabel::clicked, this,
+                [this, n, title] { chooseTitle(n, title->clickModifiers()); });
     }
 }
 
@@ -204,17 +208,6 @@ void Form1::showFileMenu()
     menu.exec(command->mapToGlobal(QPoint(0, command->height())));
 }
 
-// ---- The chosen entries -------------------------------------------------------------------
-// One small block: the side-bar's one selected title, or none.
-QList<int> Form1::chosenSlots() const
-{
-    const int slot = selectedSlot();
-    if (slot < 1 || slot > SlotCount)
-        return {};
-    return {slot};
-}
-// -------------------------------------------------------------------------------------------
-
 exchange::Entries Form1::chosenEntries() const
 {
     exchange::Entries all = exchange::entriesOf(exchange::readCatalogue());
@@ -252,34 +245,57 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_sideBar) {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
             markCurrentTitle();
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home ||
-                key == Qt::Key_End) {
-                stepSelection(key);
-                return true;
-            }
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                if (const int n = selectedSlot(); n >= 1 && n <= SlotCount)
-                    titleLabel(n)->activate();
-                else
-                    stepSelection(Qt::Key_Home);
-                return true;
-            }
-        }
+        if (event->type() == QEvent::KeyPress && sideBarKey(static_cast<QKeyEvent *>(event)))
+            return true;
     }
     return Window::eventFilter(watched, event);
 }
 
-void Form1::stepSelection(int key)
+bool Form1::sideBarKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    const bool upOrDown = key == Qt::Key_Up || key == Qt::Key_Down;
+    if (upOrDown && held == Qt::ShiftModifier) {
+        if (const int next = stepFrom(cursorSlot(), key))
+            chooseRange(next);
+        return true;
+    }
+    if (upOrDown && held == Qt::ControlModifier) {
+        // The frame moves; what is chosen stays.
+        if (const int next = stepFrom(cursorSlot(), key)) {
+            m_cursor = next == selectedSlot() ? 0 : next;
+            markCurrentTitle();
+        }
+        return true;
+    }
+    if (key == Qt::Key_Space && held == Qt::ControlModifier) {
+        if (const int n = cursorSlot(); n >= 1 && n <= SlotCount)
+            toggleChosen(n);
+        return true;
+    }
+    if (upOrDown || key == Qt::Key_Home || key == Qt::Key_End) {
+        stepSelection(key);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        if (const int n = cursorSlot(); n >= 1 && n <= SlotCount)
+            titleLabel(n)->activate();
+        else
+            stepSelection(Qt::Key_Home);
+        return true;
+    }
+    return false;
+}
+
+int Form1::stepFrom(int current, int key) const
 {
     QList<int> titled;
     for (int n = 1; n <= SlotCount; ++n)
         if (titleLabel(n)->acts())
             titled << n;
     if (titled.isEmpty())
-        return;
-    const int current = selectedSlot();
+        return 0;
     int next = current;
     if (key == Qt::Key_Home || (current == 0 && key == Qt::Key_Down))
         next = titled.first();
@@ -291,18 +307,28 @@ void Form1::stepSelection(int key)
     else if (key == Qt::Key_Up)
         next = *std::find_if(titled.crbegin(), titled.crend(),
                              [&](int n) { return n < current || n == titled.first(); });
-    clickTitle(next); // exactly as a click on its title
+    return next;
+}
+
+void Form1::stepSelection(int key)
+{
+    if (const int next = stepFrom(cursorSlot(), key))
+        clickTitle(next); // exactly as a click on its title
 }
 
 void Form1::markCurrentTitle()
 {
     const int selected = selectedSlot();
+    const int cursor = cursorSlot();
     const bool focused = m_sideBar->hasFocus();
+    const bool together = !m_chosen.isEmpty();
     for (int n = 1; n <= SlotCount; ++n) {
         TitleLabel *title = titleLabel(n);
-        title->setSelected(n == selected);
-        title->setMarked(focused && n == selected);
+        title->setSelected(together ? m_chosen.contains(n) : n == selected);
+        title->setChosen(together && m_chosen.contains(n));
+        title->setMarked(focused && n == cursor);
     }
+    showHint();
 }
 
 void Form1::buildDisplay()
@@ -372,7 +398,11 @@ void Form1::showHint()
         empty = empty && titleLabel(n)->caption().isEmpty();
     const bool shown = empty && m_bormula->text().isEmpty() && m_name.isEmpty();
     m_hint->setVisible(shown);
-    m_sideBar->setAccessibleDescription(shown ? kHint : QString());
+    // A screen reader hears how many titles are chosen together as the choice changes.
+    const QString chosen = m_chosen.isEmpty() ? QString() : kChosen.arg(m_chosen.size());
+    const QString description = shown ? kHint : chosen;
+    if (m_sideBar->accessibleDescription() != description)
+        m_sideBar->setAccessibleDescription(description);
 }
 
 void Form1::load()
@@ -389,6 +419,13 @@ void Form1::showCatalogue(const Catalogue &records)
     // The catalogue's one rule: the lowest slot that holds no text at all ("16": none).
     const int nextFree = firstFreeSlot(m_records);
     m_box1->setText(storage::wholeNumberText(nextFree == 0 ? SlotCount + 1 : nextFree));
+    // Titles chosen together that another writer emptied meanwhile are chosen no more.
+    if (!m_chosen.isEmpty()) {
+        m_chosen.removeIf([this](int n) { return !titleLabel(n)->acts(); });
+        if (m_chosen.size() < 2)
+            m_chosen.clear();
+        markCurrentTitle();
+    }
     showHint();
 }
 
@@ -406,6 +443,9 @@ void Form1::entryStored(int slot, const EquationRecord &record)
     showEntry(record.shownName(), record.shownEquation(), record.shownVariables(),
               record.shownDescription());
     m_text2->setText(storage::wholeNumberText(slot));
+    m_chosen.clear();
+    m_anchor = slot;
+    m_cursor = 0;
     markCurrentTitle();
 }
 
@@ -440,6 +480,14 @@ QString Form1::shownDescription() const { return m_desc->text(); }
 
 void Form1::clickTitle(int n)
 {
+    m_chosen.clear();
+    m_anchor = n;
+    m_cursor = 0;
+    showSlot(n);
+}
+
+void Form1::showSlot(int n)
+{
     orReportAndEnd([&] {
         m_text2->setText(storage::wholeNumberText(n));
         EquationRecord &record = m_records[static_cast<std::size_t>(n)];
@@ -453,6 +501,10 @@ void Form1::clickTitle(int n)
 
 void Form1::solveShownEquation()
 {
+    if (!m_chosen.isEmpty()) {
+        solveChosen();
+        return;
+    }
     // The equation as it is shown, typing included: an entry can be tried before it is saved.
     if (m_bormula->text().trimmed().isEmpty()) {
         showMessage(kChooseToSolve);

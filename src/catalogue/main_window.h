@@ -4,6 +4,9 @@
 #include "exchange/entry.h"
 #include "shell/windows.h"
 
+#include <QList>
+
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -42,6 +45,9 @@ public:
 
     // The selected slot (0: none) and the record of slot n as the window last read or wrote it.
     int selectedSlot() const;
+    // The chosen slots in slot order: the titles chosen together (Ctrl or Shift with a click or
+    // the keys), else the selected slot alone; none while nothing is selected.
+    QList<int> chosenSlots() const;
     const storage::EquationRecord &record(int n) const;
 
     // Shows the titles of a catalogue as the data file holds it (another copy of the program may
@@ -51,9 +57,6 @@ public:
     // An entry that was just stored at `slot`: its title, the record and the display, all as
     // stored, and it becomes the selected entry.
     void entryStored(int slot, const storage::EquationRecord &record);
-
-    // The slots whose entries Export and Print take; none: the whole catalogue.
-    QList<int> chosenSlots() const;
 
     // Export (Ctrl+S), Import (Ctrl+I) and Print (Ctrl+P), on the title strip's menu.
     void exportEntries();
@@ -70,7 +73,18 @@ private:
     void buildDesign();
     // The side-bar's keys: the previous or next titled slot, the first or the last.
     void stepSelection(int key);
+    // The titled slot a key leads to from `current` (0: none is titled).
+    int stepFrom(int current, int key) const;
+    bool sideBarKey(const QKeyEvent *event);
     void markCurrentTitle();
+    // Several titles chosen together: a click with Ctrl takes one in or out, with Shift the
+    // titles from the anchor to it; Ctrl+Up/Down move the keyboard's frame alone.
+    void chooseTitle(int n, Qt::KeyboardModifiers modifiers);
+    void toggleChosen(int n);
+    void chooseRange(int n);
+    int cursorSlot() const;
+    void showSlot(int n);
+    void solveChosen();
     void buildSideBar();
     void buildCommands(QWidget *strip);
     void buildDisplay();
@@ -96,6 +110,12 @@ private:
     QLineEdit *m_box1 = nullptr;
     QWidget *m_sideBar = nullptr;
     bool m_ranSetUp = false;
+    // The titles chosen together, in slot order (empty while one title alone is selected; then
+    // Text2 says which), where Shift ranges from, and the keyboard's frame where it is not on the
+    // selected title (0).
+    QList<int> m_chosen;
+    int m_anchor = 0;
+    int m_cursor = 0;
 };
 
 } // namespace catalogue

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "shell/windows.h"
 #include "solve/equation_set.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
@@ -13,29 +13,35 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 
 namespace solve {
 class SetSolver;
 struct SetSolution;
 } // namespace solve
 
+namespace shell {
+class ClickLabel;
+class ShapeControl;
+} // namespace shell
+
 namespace catalogue {
 
-// Solves several equations together: the equations listed above one row per variable over all
-// of them (its name, meaning and unit, a value box, a mark to solve for it, and a range and
-// guess for the search). The unknowns are the marked rows and the empty ones; every solution is
-// listed as a set of values, and Take puts the chosen one into its rows. Modeless, at most one;
-// it never writes the data file.
-class SetWindow : public QWidget
+// Solve together: solves several equations at once. The equations are listed above one row per
+// variable over all of them (its name, meaning and unit, a value box, a mark to solve for it, and
+// a range and guess for the search). The unknowns are the marked rows and the empty ones; every
+// solution is listed as a set of values, and Take puts the chosen one into its rows. Modeless, at
+// most one, a tool window of the window it was opened from, beside it; it never writes the data
+// file.
+class SetWindow : public shell::Window
 {
     Q_OBJECT
 public:
-    // With a parent, a tool window of it: kept above it, and closed with it.
-    explicit SetWindow(QWidget *parent = nullptr);
+    SetWindow();
     ~SetWindow() override;
 
-    // Opens the window (or brings the open one forward) on a set of equations.
+    // Opens the window (or brings the open one forward) on a set of equations: beside `from`
+    // when it was closed (or where it was last in this run), above `from` while both are open,
+    // and the keyboard goes back to `from` when it closes.
     static SetWindow *openWith(const QWidget *from, const QList<solve::EntryText> &entries);
     // The open window, or nullptr.
     static SetWindow *current();
@@ -61,23 +67,28 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closing() override;
 
 private:
     void buildDesign();
+    void buildButtons();
     void clearRows();
     void addRow(const solve::SetRow &row, int index);
+    void setTabOrderRowByRow();
+    void fitToRows();
     void showMessage(const QString &text);
 
     QLabel *m_title = nullptr;
     QLabel *m_equations = nullptr;
     QWidget *m_rowArea = nullptr;
     QList<Row> m_rows;
-    QPushButton *m_solve = nullptr;
+    shell::ClickLabel *m_solve = nullptr;
     QLabel *m_message = nullptr;
     QListWidget *m_solutions = nullptr;
-    QPushButton *m_take = nullptr;
-    QPushButton *m_close = nullptr;
+    shell::ClickLabel *m_take = nullptr;
+    shell::ClickLabel *m_close = nullptr;
+    shell::ShapeControl *m_outline = nullptr;
     std::unique_ptr<solve::SetSolver> m_solver;
     std::unique_ptr<solve::SetSolution> m_solution;
     QPointer<QWidget> m_opener;

@@ -1,5 +1,6 @@
 #include "catalogue/solve_window.h"
 
+#include "catalogue/opener_place.h"
 #include "catalogue/solve_settings.h"
 #include "catalogue/uncertainty_view.h"
 #include "shell/accessibility.h"
@@ -24,9 +25,7 @@
 #include <QRegularExpression>
 
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
-#include <QWindow>
 #include <algorithm>
 
 #include <cmath>
@@ -126,28 +125,13 @@ SolveWindow *SolveWindow::openWith(const QWidget *from, const QString &name,
         return solver;
     QWidget *opener = from->window();
     solver->m_opener = opener;
-    const QRect clear = keepClear(opener);
-    const QScreen *screen = opener->screen();
-    if (fresh && screen) {
-        const QSize size = solver->frameGeometry().size();
-        const std::optional<QPoint> kept = lastSolvePlace();
-        // Where it was last in this run, unless that covers what the opener chooses with.
-        if (kept && screen->availableGeometry().contains(QRect(*kept, size)) &&
-            !QRect(*kept, size).intersects(clear))
-            solver->move(*kept);
-        else
-            solver->move(placeBesideOpener(size, opener->frameGeometry(), clear,
-                                           screen->availableGeometry()));
-    }
-    // A tool window of its opener: kept above it while both are open.
-    if (QWindow *handle = solver->windowHandle())
-        handle->setTransientParent(opener->windowHandle());
+    standBesideOpener(solver, opener, fresh);
     return solver;
 }
 
 void SolveWindow::closing()
 {
-    keepSolvePlace(pos());
+    keepPlace(objectName(), pos());
     // The keyboard goes back to the window Solve was opened from.
     if (m_opener && m_opener->isVisible())
         bringForward(m_opener);

@@ -77,6 +77,7 @@ ClickLabel::ClickLabel(QWidget *parent, const QString &name, const QString &text
 
 void ClickLabel::activate()
 {
+    m_clickModifiers = Qt::NoModifier;
     if (acts() && isEnabled())
         emit clicked();
 }
@@ -149,6 +150,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
     const bool click = m_pressed && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     m_pressed = false;
+    m_clickModifiers = event->modifiers();
     if (click)
         emit clicked();
 }
@@ -287,6 +289,24 @@ void TitleLabel::setMarked(bool marked)
         m_marked = marked;
         update();
     }
+}
+
+void TitleLabel::setChosen(bool chosen)
+{
+    if (m_chosen == chosen)
+        return;
+    m_chosen = chosen;
+    QPalette p = palette();
+    if (chosen) {
+        m_plainText = p.color(QPalette::WindowText);
+        p.setColor(QPalette::WindowText, Palette::DarkTeal);
+        p.setColor(QPalette::Window, Palette::Cream);
+    } else {
+        p.setColor(QPalette::WindowText, m_plainText);
+    }
+    setPalette(p);
+    setAutoFillBackground(chosen);
+    update();
 }
 
 TitleStrip::TitleStrip(QWidget *parent, bool border) : QWidget(parent), m_border(border)

@@ -46,6 +46,9 @@ public:
 
     // What a click does, for the keyboard and for assistive technology.
     void activate();
+    // The keys held down at the last click (none when it was activated otherwise): Ctrl or
+    // Shift with a click on a title adds to what is chosen.
+    Qt::KeyboardModifiers clickModifiers() const { return m_clickModifiers; }
 
 signals:
     void clicked();
@@ -65,6 +68,7 @@ private:
     bool m_inert = false;
     Kind m_kind = Kind::Button;
     QKeySequence m_shortcut;
+    Qt::KeyboardModifiers m_clickModifiers;
 };
 
 // How a label that acts on a click looks.
@@ -110,6 +114,10 @@ public:
     void setSelected(bool selected);
     // The side-bar's keyboard cursor: framed while the side-bar has the focus.
     void setMarked(bool marked);
+    // One of several titles chosen together: shown in the side-bar's colours swapped, cream with
+    // dark teal text.
+    bool isChosen() const { return m_chosen; }
+    void setChosen(bool chosen);
 
 protected:
     bool showsFocusFrame() const override { return m_marked; }
@@ -118,6 +126,8 @@ private:
     QString m_caption;
     bool m_selected = false;
     bool m_marked = false;
+    bool m_chosen = false;
+    QColor m_plainText; // the text colour while not chosen
 };
 
 // The first line of `text` that fits `width` pixels in `font`, broken at a word boundary as the

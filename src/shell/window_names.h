@@ -13,4 +13,5 @@ inline constexpr auto About = "frmAbout";
 inline constexpr auto QuickStart = "Start";
 inline constexpr auto Solve = "Solve";
 inline constexpr auto Library = "Library";
+inline constexpr auto SolveSet = "SolveSet";
 } // namespace shell::WindowName

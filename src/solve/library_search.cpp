@@ -128,9 +128,11 @@ QString LibrarySearch::searchFolded(const QString &text)
     return out;
 }
 
-LibrarySearch::LibrarySearch(const Library &library)
+LibrarySearch::LibrarySearch(const Library &library) : LibrarySearch(library.entries()) {}
+
+LibrarySearch::LibrarySearch(const QList<LibraryEntry> &entries)
 {
-    for (const LibraryEntry &entry : library.entries()) {
+    for (const LibraryEntry &entry : entries) {
         std::array<QStringList, RankCount> texts;
         texts[Name] << entry.name;
         texts[Equation] << entry.equation;

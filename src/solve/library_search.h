@@ -23,6 +23,8 @@ class LibrarySearch
 {
 public:
     explicit LibrarySearch(const Library &library);
+    // Any list of entries in the Library's form (the equations of its sets).
+    explicit LibrarySearch(const QList<LibraryEntry> &entries);
 
     // The indexes of the entries `query` finds, best first; every entry for a blank query.
     QList<qsizetype> find(const QString &query) const;

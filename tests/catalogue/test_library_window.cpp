@@ -5,9 +5,11 @@
 #include "catalogue/editor.h"
 #include "catalogue/library_window.h"
 #include "catalogue/main_window.h"
+#include "catalogue/set_window.h"
 #include "catalogue/solve_window.h"
 #include "shell/controls.h"
 #include "shell/windows.h"
+#include "solve/equation_sets.h"
 #include "solve/library.h"
 #include "storage/fixed_text.h"
 #include "support/test_support.h"
@@ -15,6 +17,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -64,6 +67,19 @@ Row asRow(const solve::LibraryEntry &e)
 
 int total() { return int(solve::Library::shared().entries().size()); }
 
+const QString kProjectile = QStringLiteral("Projectile flight time and range");
+
+// The equations of a Library set as the catalogue stores them.
+std::vector<Row> setRows(const QString &name)
+{
+    std::vector<Row> rows;
+    for (const solve::EquationSetEntry &set : solve::EquationSets::shared().sets())
+        if (set.name == name)
+            for (const solve::LibraryEntry &e : set.equations)
+                rows.push_back(asRow(e));
+    return rows;
+}
+
 } // namespace
 
 class TestLibraryWindow : public QObject
@@ -98,10 +114,13 @@ private slots:
         QCOMPARE(w->shownCount(), total());
         QCOMPARE(child<QLabel>(w, "libFound")->text(),
                  QStringLiteral("%1 of %1 equations").arg(total()));
-        // Subjects head the list, their equations under them; the first equation is shown.
+        // Subjects head the list, their equations under them, the sets last; the first equation
+        // is shown.
         auto *list = child<QTreeWidget>(w, "libList");
-        QCOMPARE(list->topLevelItemCount(), 12);
+        QCOMPARE(list->topLevelItemCount(), 13);
         QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Mechanics"));
+        QCOMPARE(list->topLevelItem(12)->text(0), QStringLiteral("Sets of equations (27)"));
+        QCOMPARE(w->shownSetCount(), 27);
         QCOMPARE(child<QLabel>(w, "libName")->text(), list->topLevelItem(0)->child(0)->text(0));
         QCOMPARE(child<QLabel>(w, "libEquation")->textFormat(), Qt::PlainText);
 
@@ -273,6 +292,132 @@ private slots:
         QCOMPARE(sandbox->messages, QStringList{kFull});
         QVERIFY(!editor());
         QCOMPARE(sandbox->dataBytes(), before);
+    }
+
+    // A set is found by the Library's search, and solved with one command.
+    void aSetIsSolvedWithOneCommand_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Solve clicked") << 0;
+        QTest::newRow("F9") << 1;
+        QTest::newRow("Enter in the list") << 2;
+    }
+    void aSetIsSolvedWithOneCommand()
+    {
+        QFETCH(int, how);
+        sandbox->writeCatalogue(numberedRows(3));
+        const QByteArray before = sandbox->dataBytes();
+        Form1 *main = mainWindow();
+        click(main, "libraryme");
+        LibraryWindow *w = libraryWindow();
+        // A search that finds a set and no equation chooses the set.
+        child<QLineEdit>(w, "libSearch")->setText(QStringLiteral("launch stays"));
+        QCOMPARE(w->shownCount(), 0);
+        QCOMPARE(w->shownSetCount(), 1);
+        QVERIFY(w->chosenSet() && w->chosenSet()->name == kProjectile);
+        child<QLineEdit>(w, "libSearch")->setText(QStringLiteral("projectile range"));
+        QVERIFY(w->shownSetCount() >= 1);
+        QVERIFY(w->chooseSet(kProjectile));
+        QCOMPARE(child<QLabel>(w, "libVariablesCaption")->text(), QStringLiteral("Equations"));
+        QVERIFY(child<QLabel>(w, "libVariables")
+                    ->text()
+                    .contains(QStringLiteral("R = v cos(theta) t")));
+        if (how == 0) {
+            click(w, "solveme");
+        } else if (how == 1) {
+            key(w, Qt::Key_F9);
+        } else {
+            child<QWidget>(w, "libList")->setFocus();
+            key(w, Qt::Key_Return);
+        }
+        catalogue::SetWindow *set = catalogue::SetWindow::current();
+        QVERIFY(set);
+        QVERIFY(!solveWindow());
+        for (const auto &[name, value] :
+             {std::pair{"value_v", "20 m/s"}, std::pair{"value_theta", "0.6 rad"},
+              std::pair{"value_g", "9.81"}})
+            child<QLineEdit>(set, QString::fromLatin1(name))->setText(QString::fromLatin1(value));
+        set->solveNow();
+        auto *solutions = child<QListWidget>(set, "solutions");
+        QCOMPARE(solutions->count(), 1);
+        QCOMPARE(solutions->item(0)->text(), QStringLiteral("t = 2.30231 s, R = 38.0036 m"));
+        QVERIFY(!editor());
+        QCOMPARE(sandbox->dataBytes(), before);
+    }
+
+    // Add to catalogue on a set: its equations go to the free titles, lowest first, as the
+    // editor would store them; one the catalogue holds already (the same name and equation) is
+    // not added again, and a second add adds nothing.
+    void aSetIsAddedOnce_data()
+    {
+        QTest::addColumn<bool>("oneThere");
+        QTest::newRow("none there") << false;
+        QTest::newRow("one there already") << true;
+    }
+    void aSetIsAddedOnce()
+    {
+        QFETCH(bool, oneThere);
+        const std::vector<Row> set = setRows(kProjectile);
+        QCOMPARE(set.size(), std::size_t(2));
+        std::vector<Row> rows = numberedRows(3);
+        rows[1] = Row{}; // a free title between entries
+        if (oneThere)
+            rows.push_back(set[1]);
+        sandbox->writeCatalogue(rows);
+        Form1 *main = mainWindow();
+        click(main, "libraryme");
+        LibraryWindow *w = libraryWindow();
+        QVERIFY(w->chooseSet(kProjectile));
+        key(w, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(!editor());
+
+        rows[1] = set[0];
+        if (!oneThere)
+            rows.push_back(set[1]);
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows));
+        QCOMPARE(sandbox->dataBytes().mid(212, 212), recordBytes(set[0]));
+        QCOMPARE(main->titleLabel(2)->caption(), set[0].name);
+        QCOMPARE(main->titleLabel(4)->caption(), set[1].name);
+        const QString added = oneThere
+                                  ? QStringLiteral("Added to the catalogue: %1 (title 2). Already "
+                                                   "in the catalogue: %2.")
+                                        .arg(set[0].name, set[1].name)
+                                  : QStringLiteral("Added to the catalogue: %1 (title 2), %2 "
+                                                   "(title 4).")
+                                        .arg(set[0].name, set[1].name);
+        QCOMPARE(sandbox->messages, QStringList{added});
+
+        click(w, "addme");
+        QCOMPARE(sandbox->dataBytes(), catalogueBytes(rows));
+        QCOMPARE(sandbox->messages.last(),
+                 QStringLiteral("Already in the catalogue: %1, %2.").arg(set[0].name, set[1].name));
+    }
+
+    // With fewer free titles than new equations, nothing is added, and the message says why.
+    void aSetThatDoesNotFitAddsNothing_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("free");
+        QTest::newRow("full") << 15 << "0 free titles";
+        QTest::newRow("one free title") << 14 << "1 free title";
+    }
+    void aSetThatDoesNotFitAddsNothing()
+    {
+        QFETCH(int, entries);
+        QFETCH(QString, free);
+        sandbox->writeCatalogue(numberedRows(entries));
+        const QByteArray before = sandbox->dataBytes();
+        mainWindow();
+        LibraryWindow *w = openLibrary();
+        QVERIFY(w->chooseSet(kProjectile));
+        click(w, "addme");
+        QCOMPARE(sandbox->messages,
+                 QStringList{QStringLiteral("The set has 2 equations the catalogue does not hold "
+                                            "and the catalogue has %1: nothing was added. Delete "
+                                            "entries to make room.")
+                                 .arg(free)});
+        QCOMPARE(sandbox->dataBytes(), before);
+        QVERIFY(!editor());
     }
 
     // An edit under way is never replaced by a library entry.

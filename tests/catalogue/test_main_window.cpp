@@ -7,6 +7,7 @@
 #include "shell/windows.h"
 #include "support/test_support.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -330,6 +331,74 @@ private slots:
         QCOMPARE(tabChain(child(w, "Picture1")),
                  QStringList({"Picture1", "newer", "Label3", "deleteme", "helpme", "aboutme",
                               "solveme", "libraryme", "closeme", "fileme", "bormula", "ident1"}));
+    }
+
+    // Several titles chosen together, by mouse and by keyboard. Steps: "click 1" a plain click,
+    // "ctrl 4" / "shift 4" a click with the key held, "Down", "shift+Down", "ctrl+Space" and
+    // the like the side-bar's keys. Slot 3 is empty: it is never chosen with others.
+    void titlesAreChosenTogether_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<int>>("chosen");
+        QTest::addColumn<int>("shown");
+        const auto row = [](const char *name, const QStringList &steps, const QList<int> &chosen,
+                            int shown) { QTest::newRow(name) << steps << chosen << shown; };
+        row("Ctrl+click adds", {"click 1", "ctrl 4"}, {1, 4}, 4);
+        row("Ctrl+click takes out", {"click 1", "ctrl 2", "ctrl 4", "ctrl 2"}, {1, 4}, 4);
+        row("taking out the shown one shows the next chosen",
+            {"click 2", "ctrl 4", "ctrl 1", "ctrl 1"}, {2, 4}, 2);
+        row("Ctrl+click down to one is one selected", {"click 1", "ctrl 2", "ctrl 2"}, {1}, 1);
+        row("Shift+click passes the empty slot", {"click 1", "shift 4"}, {1, 2, 4}, 4);
+        row("Shift+click from the last Ctrl+click", {"click 1", "ctrl 4", "shift 5"}, {4, 5}, 5);
+        row("Shift+Down", {"Down", "shift+Down", "shift+Down"}, {1, 2, 4}, 4);
+        row("Shift+Up back to one", {"Down", "shift+Down", "shift+Up"}, {1}, 1);
+        row("Ctrl+Down moves the frame, Ctrl+Space chooses",
+            {"Down", "ctrl+Down", "ctrl+Down", "ctrl+Space"}, {1, 4}, 4);
+        row("Ctrl+Space takes the framed one out",
+            {"Down", "shift+Down", "shift+Down", "ctrl+Up", "ctrl+Space"}, {1, 4}, 4);
+        row("a plain click: one again", {"click 1", "ctrl 4", "click 2"}, {2}, 2);
+        row("plain Down: one again", {"click 1", "shift 4", "Down"}, {5}, 5);
+        row("Ctrl+click on an empty title is a click", {"click 1", "ctrl 3"}, {3}, 3);
+    }
+    void titlesAreChosenTogether()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<int>, chosen);
+        QFETCH(int, shown);
+        std::vector<Row> rows = numberedRows(5);
+        rows[2] = {};
+        sandbox->writeCatalogue(rows);
+        const QByteArray before = sandbox->dataBytes();
+        Form1 *w = openMain();
+        QWidget *sideBar = child(w, "Picture1");
+        for (const QString &step : steps) {
+            const QString what = step.section(u' ', 0, 0);
+            if (step.contains(u' ')) {
+                const Qt::KeyboardModifiers held = what == "ctrl"    ? Qt::ControlModifier
+                                                   : what == "shift" ? Qt::ShiftModifier
+                                                                     : Qt::NoModifier;
+                QTest::mouseClick(w->titleLabel(step.section(u' ', 1).toInt()), Qt::LeftButton,
+                                  held);
+                continue;
+            }
+            const QKeySequence keys(step);
+            QTest::keyClick(sideBar, keys[0].key(), keys[0].keyboardModifiers());
+        }
+        QCOMPARE(w->chosenSlots(), chosen);
+        QCOMPARE(w->selectedSlot(), shown);
+        QCOMPARE(w->shownName(), shown == 3 ? QString() : QStringLiteral("Name %1").arg(shown));
+        const bool together = chosen.size() > 1;
+        for (int n = 1; n <= 15; ++n) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w->titleLabel(n));
+            QCOMPARE(w->titleLabel(n)->isChosen(), together && chosen.contains(n));
+            if (n != 3)
+                QCOMPARE(a->state().selected != 0, chosen.contains(n));
+        }
+        QCOMPARE(sideBar->accessibleDescription(),
+                 together ? QStringLiteral("%1 equations chosen; Solve (F9) solves them together")
+                                .arg(chosen.size())
+                          : QString());
+        QCOMPARE(sandbox->dataBytes(), before);
     }
 };
 

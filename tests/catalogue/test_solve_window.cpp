@@ -2,6 +2,7 @@
 // rows from the equation and its definitions, solutions listed and taken, clear messages, values
 // kept per equation, and the data file never touched.
 #include "catalogue/main_window.h"
+#include "catalogue/opener_place.h"
 #include "catalogue/solve_settings.h"
 #include "catalogue/solve_window.h"
 #include "shell/controls.h"

@@ -129,6 +129,12 @@ private slots:
         row("Solve's Close", "Solve", "closeme", button, "Close", true);
         row("Library's Close", "Library", "closeme", button, "Close", true);
         row("Library's Export", "Library", "exportme", button, "Export", true, "Ctrl+S");
+        row("Solve together", "SolveSet", "", QAccessible::Dialog, "Solve together", false);
+        row("Solve together's Solve", "SolveSet", "solveButton", button, "Solve", true);
+        row("Solve together's Take", "SolveSet", "takeButton", button, "Take", true);
+        row("Solve together's solutions", "SolveSet", "solutions", QAccessible::List, "Solutions",
+            false);
+        row("Solve together's Close", "SolveSet", "closeButton", button, "Close", true);
         row("quick start's Continue", "Start", "cont2", button, "Continue", true);
         row("quick start's heading", "Start", "Label1", QAccessible::StaticText,
             "Information for first time users.", false);
