@@ -7,8 +7,10 @@
 #include "catalogue/main_window.h"
 #include "exchange/command_line.h"
 #include "exchange/csv_format.h"
+#include "exchange/json_format.h"
 #include "shell/controls.h"
 #include "shell/windows.h"
+#include "solve/equation_sets.h"
 #include "solve/library.h"
 #include "storage/fixed_text.h"
 #include "support/test_support.h"
@@ -121,32 +123,40 @@ private slots:
         sandbox.reset();
     }
 
-    // Export writes what the command line writes: the chosen entry, or the whole catalogue while
-    // none is chosen, in the format of the file's extension.
+    // Export writes what the command line writes: the chosen entries (one title, or titles
+    // chosen together with Ctrl+click), or the whole catalogue while none is chosen, in the format
+    // of the file's extension.
     void exportWritesTheChosenEntriesOrAll_data()
     {
         QTest::addColumn<QString>("extension");
-        QTest::addColumn<int>("chosen"); // 0: no title chosen
+        QTest::addColumn<QList<int>>("chosen"); // empty: no title chosen
         for (const char *extension : {"json", "csv", "md", "tex"}) {
-            QTest::addRow("%s, all", extension) << QString::fromLatin1(extension) << 0;
-            QTest::addRow("%s, title 2", extension) << QString::fromLatin1(extension) << 2;
+            QTest::addRow("%s, all", extension) << QString::fromLatin1(extension) << QList<int>{};
+            QTest::addRow("%s, title 2", extension)
+                << QString::fromLatin1(extension) << QList<int>{2};
+            QTest::addRow("%s, titles 1 and 3", extension)
+                << QString::fromLatin1(extension) << QList<int>{1, 3};
         }
     }
     void exportWritesTheChosenEntriesOrAll()
     {
         QFETCH(QString, extension);
-        QFETCH(int, chosen);
+        QFETCH(QList<int>, chosen);
         sandbox->writeCatalogue(kCatalogue);
         Form1 *w = openMain();
-        if (chosen != 0)
-            click(w, QStringLiteral("lbl%1").arg(chosen));
-        QCOMPARE(w->chosenSlots(), chosen ? QList<int>{chosen} : QList<int>{});
+        QStringList listed;
+        for (int slot : chosen) {
+            QTest::mouseClick(w->titleLabel(slot), Qt::LeftButton,
+                              listed.isEmpty() ? Qt::NoModifier : Qt::ControlModifier);
+            listed << QString::number(slot);
+        }
+        QCOMPARE(w->chosenSlots(), chosen);
         dialogs.file = file(QStringLiteral("out.") + extension);
         const QByteArray data = sandbox->dataBytes();
         w->exportEntries();
         QStringList args{QStringLiteral("--format"), extension};
-        if (chosen != 0)
-            args << QStringLiteral("--entries") << QString::number(chosen);
+        if (!chosen.isEmpty())
+            args << QStringLiteral("--entries") << listed.join(u',');
         QCOMPARE(readBytes(dialogs.file), commandLineExport(args));
         QCOMPARE(sandbox->dataBytes(), data);
         QCOMPARE(sandbox->messages, QStringList());
@@ -446,6 +456,19 @@ private slots:
         click(library, QStringLiteral("exportme"));
         const QByteArray json = readBytes(dialogs.file);
         QCOMPARE(json.count("\"name\""), subject->childCount());
+
+        // A set: its equations. The sets' heading holds no equation of its own: nothing written.
+        QTreeWidgetItem *sets = list->topLevelItem(list->topLevelItemCount() - 1);
+        list->setCurrentItem(sets->child(0));
+        dialogs.file = file(QStringLiteral("set.json"));
+        click(library, QStringLiteral("exportme"));
+        const exchange::ReadResult set = exchange::readJson(readBytes(dialogs.file));
+        QVERIFY2(set.ok(), qPrintable(set.error));
+        QCOMPARE(set.entries.size(), solve::EquationSets::shared().sets().at(0).equations.size());
+        list->setCurrentItem(sets);
+        dialogs.file = file(QStringLiteral("heading.json"));
+        click(library, QStringLiteral("exportme"));
+        QVERIFY(!QFile::exists(dialogs.file));
         QVERIFY(!QFile::exists(sandbox->dataFile()));
     }
 };
