@@ -185,7 +185,10 @@ void PlotView::paintEvent(QPaintEvent *)
 void PlotView::paintPlot(QPainter &painter, const QSize &size) const
 {
     painter.save();
-    painter.setFont(font());
+    // In pixels, so that a printer or an SVG file draws the text as the screen does.
+    QFont shown = font();
+    shown.setPixelSize(QFontInfo(font()).pixelSize());
+    painter.setFont(shown);
     painter.fillRect(QRect(QPoint(0, 0), size), palette().color(QPalette::Base));
     const QRect area = plotArea(size);
     paintAxes(painter, area, size);
@@ -242,8 +245,13 @@ void PlotView::paintAxes(QPainter &painter, const QRect &area, const QSize &size
                      Qt::AlignLeft | Qt::AlignVCenter, caption(m_data.yName, yt.unitText));
 }
 
-void PlotView::paintCurves(QPainter &painter, const QRect &, const QSize &size) const
+void PlotView::paintCurves(QPainter &painter, const QRect &area, const QSize &size) const
 {
+    if (m_data.zeroLine && !m_yLog && m_view.top() <= 0 && m_view.bottom() >= 0) {
+        const double py = toPixel(1, 0, size).y();
+        painter.setPen(QPen(palette().color(QPalette::Text), 1));
+        painter.drawLine(QPointF(area.left(), py), QPointF(area.right(), py));
+    }
     for (std::size_t c = 0; c < m_data.columns.size(); ++c) {
         const auto &ys = m_data.columns[c];
         const auto joinedAt = [&](std::size_t i) {
@@ -272,8 +280,15 @@ void PlotView::paintCurves(QPainter &painter, const QRect &, const QSize &size) 
         for (const QPointF &p : lone)
             painter.drawEllipse(p, PointRadius, PointRadius);
     }
-    painter.setPen(QPen(palette().color(QPalette::Text), CurveWidth));
-    painter.setBrush(Qt::NoBrush);
+    paintMarks(painter, size);
+}
+
+void PlotView::paintMarks(QPainter &painter, const QSize &size) const
+{
+    const QColor text = palette().color(QPalette::Text);
+    painter.setPen(QPen(m_data.marksAsDots ? palette().color(QPalette::Base) : text,
+                        m_data.marksAsDots ? 1 : CurveWidth));
+    painter.setBrush(m_data.marksAsDots ? QBrush(text) : QBrush(Qt::NoBrush));
     for (const QPointF &mark : m_data.marks)
         if (drawable(mark.x(), mark.y()))
             painter.drawEllipse(toPixel(mark.x(), mark.y(), size), MarkRadius, MarkRadius);
