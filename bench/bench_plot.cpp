@@ -124,12 +124,17 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // "--each": a line for every equation as well.
-    const bool each = QApplication::arguments().contains(QStringLiteral("--each"));
+    // "--each": a line for every equation as well; "--only TEXT": the equations holding TEXT.
+    const QStringList arguments = QApplication::arguments();
+    const bool each = arguments.contains(QStringLiteral("--each"));
+    const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
+    const QString part = only > 0 && only + 1 < arguments.size() ? arguments[only + 1] : QString();
     std::vector<double> sweeps, separates, ratios;
     QString worst;
     double worstTime = 0;
     for (const LibraryEntry &entry : Library::shared().entries()) {
+        if (!entry.equation.contains(part))
+            continue;
         try {
             const auto t = measure(entry);
             if (!t)

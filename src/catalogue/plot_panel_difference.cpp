@@ -41,8 +41,8 @@ void PlotPanel::showDifference(bool on)
         m_differenceButton->setChecked(on);
     }
     // The range across and the log switches belong to the curve across.
-    for (QWidget *w : std::initializer_list<QWidget *>{m_across, m_from, m_to, m_logAcross,
-                                                       m_logValues})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m_across, m_from, m_to, m_logAcross, m_logValues})
         w->setEnabled(!on);
     m_view->setAccessibleDescription(QString());
     restart();
@@ -124,9 +124,9 @@ void PlotPanel::showDifferenceTable()
     m_table->setRowCount(roots + d.pointCount());
     QStringList headings{heading(d.unknown, d.unknownUnit)};
     for (int c = 0; c < columns; ++c)
-        headings << heading(columns == 1 ? Difference
-                                         : QStringLiteral("%1, reading %2").arg(Difference).arg(c + 1),
-                            d.differenceUnit);
+        headings << heading(
+            columns == 1 ? Difference : QStringLiteral("%1, reading %2").arg(Difference).arg(c + 1),
+            d.differenceUnit);
     m_table->setHorizontalHeaderLabels(headings);
     QStringList rows;
     const auto fill = [&](int row, int point) {
@@ -165,11 +165,10 @@ QString PlotPanel::describeDifference(int point, int column) const
     if (column < 0 || column >= static_cast<int>(d.columns.size()) ||
         !std::isfinite(d.columns[static_cast<std::size_t>(column)][p]))
         return text + QStringLiteral(": the sides cannot be worked out");
-    return text +
-           QStringLiteral(", %1 = %2")
-               .arg(Difference,
-                    solve::readableQuantity(d.columns[static_cast<std::size_t>(column)][p],
-                                            d.differenceUnit, digits, units));
+    return text + QStringLiteral(", %1 = %2")
+                      .arg(Difference,
+                           solve::readableQuantity(d.columns[static_cast<std::size_t>(column)][p],
+                                                   d.differenceUnit, digits, units));
 }
 
 } // namespace catalogue

@@ -155,8 +155,8 @@ bool PlotPanel::printTo(QPrinter &printer)
         return false;
     const QSize size = m_view->size();
     const QRect page = painter.viewport();
-    const double scale = std::min(page.width() / double(size.width()),
-                                  page.height() / double(size.height()));
+    const double scale =
+        std::min(page.width() / double(size.width()), page.height() / double(size.height()));
     const QSize drawn(qRound(size.width() * scale), qRound(size.height() * scale));
     painter.setViewport(QRect(page.topLeft(), drawn));
     painter.setWindow(QRect(QPoint(0, 0), size));

@@ -479,7 +479,15 @@ std::optional<double> RootSearch::refineCrossing(double a, double b, double fa, 
         if (std::abs(at.value) <= at.error || below.value == 0 || above.value == 0 ||
             std::signbit(below.value) != std::signbit(above.value))
             return x;
-        return preciseCrossing(a, b);
+        if (const auto again = preciseCrossing(a, b))
+            return again;
+        // A sample that fell within rounding of the root: in extended precision the crossing
+        // lies just beyond that end, where the samples in double show no change of sign. It is
+        // the root when the residual there is as small beside the ends as at a crossing.
+        if (std::isfinite(at.value) &&
+            std::abs(at.value) <= CrossingTolerance * std::max(std::abs(fa), std::abs(fb)))
+            return x;
+        return std::nullopt;
     } catch (const Stopped &) {
         throw;
     } catch (const std::exception &) {
