@@ -19,8 +19,8 @@ struct Stopped
 // constant, a light year in metres) with twelve points a decade; far points catch the rest.
 constexpr int MinDecade = -40, MaxDecade = 40, PointsPerDecade = 12;
 constexpr double FarPoints[] = {1e60, 1e100, 1e200, 1e300};
-// A given range also gets evenly spaced points: [2, 3] holds few points of a logarithmic grid.
-constexpr int RangePoints = 200;
+// A given range also gets evenly spaced points (SearchLimits::rangePoints): [2, 3] holds few
+// points of a logarithmic grid.
 // Around the centre, once more roots are known than are listed, evenly spaced points this many
 // to each listed root, so that none between them is missed; passes until the list settles.
 constexpr std::size_t EvenPointsPerRoot = 48;
@@ -165,8 +165,8 @@ std::vector<double> RootSearch::grid(const SearchHint &hint) const
     if (std::isfinite(high))
         points.push_back(high);
     if (std::isfinite(low) && std::isfinite(high))
-        for (int i = 1; i < RangePoints; ++i)
-            points.push_back(low + (high - low) * i / RangePoints);
+        for (int i = 1; i < m_limits.rangePoints; ++i)
+            points.push_back(low + (high - low) * i / m_limits.rangePoints);
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
     return points;

@@ -22,6 +22,9 @@ struct SearchLimits
 {
     long maxEvaluations = 200'000;
     std::chrono::milliseconds maxTime{250};
+    // Evenly spaced samples across a given range, beside the wide grid's points in it. A search
+    // that follows a root from nearby needs far fewer than one that knows nothing.
+    int rangePoints = 200;
 };
 
 struct SearchResult

@@ -18,7 +18,9 @@ constexpr double WiderReach = 16;
 constexpr double RelativeReach = 1e-3;
 // A root of a full search is one a branch followed when they agree this closely.
 constexpr double SameRoot = 1e-7;
-constexpr SearchLimits FollowLimits{20'000, std::chrono::milliseconds(20)};
+// A followed root is looked for in a narrow range around where the curve is heading: a few
+// samples across it find it, and the full searches at the windows' ends find what they miss.
+constexpr SearchLimits FollowLimits{20'000, std::chrono::milliseconds(20), 16};
 constexpr SearchLimits FullLimits{200'000, std::chrono::milliseconds(100)};
 
 bool same(double a, double b)
@@ -314,15 +316,21 @@ bool Sweeper::advance(Clock::time_point until)
             place(0);
             m_next = 1;
         } else {
-            const int last = std::min(m_next + Stride - 1, count - 1);
+            const int last = std::min(m_next + m_stride - 1, count - 1);
             m_full[static_cast<std::size_t>(last)] = searchAll(last);
-            if (!followWindow(m_next, last)) {
+            const bool followed = followWindow(m_next, last);
+            if (!followed)
                 clearWindow(m_next, last);
-                searchWindow(m_next, last);
-            } else {
+            if (followed) {
                 place(last);
+                m_stride = std::min(m_stride * 2, MaxStride);
+                m_next = last + 1;
+            } else if (m_stride > Stride) {
+                m_stride = Stride; // again in windows of the first width
+            } else {
+                searchWindow(m_next, last);
+                m_next = last + 1;
             }
-            m_next = last + 1;
         }
         if (m_next >= count)
             finish();

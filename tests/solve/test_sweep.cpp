@@ -55,6 +55,7 @@ private slots:
     void csvHeaderAndCells();
     void foldEndsBothBranches();
     void poleBreaksTheCurve();
+    void periodicBranchesNeverJoinAcrossAPole();
     void slicedSweepIsTheWholeSweep();
     void refusedSweeps_data();
     void refusedSweeps();
@@ -221,6 +222,31 @@ void TestSweep::poleBreaksTheCurve()
         for (int c = 0; c < r.columnCount(); ++c)
             found += int(r.hasValue(c, i));
         QCOMPARE(found, 1);
+    }
+}
+
+// tan x = k across k up to 50, where each root nears an asymptote: every value is a root, and a
+// curve is never joined from one period into the next.
+void TestSweep::periodicBranchesNeverJoinAcrossAPole()
+{
+    const Solver solver(QStringLiteral("tan(x) = k"), QString());
+    const SweepResult r =
+        sweep(solver, readSweepRequest(solver, valuesOf({}), QStringLiteral("k"),
+                                       QStringLiteral("0.1"), QStringLiteral("50"), 400, false));
+    QVERIFY(r.columnCount() >= 4);
+    const auto period = [](double x) { return std::floor((x - M_PI / 2) / M_PI); };
+    for (int c = 0; c < r.columnCount(); ++c) {
+        int values = 0;
+        for (int i = 0; i < r.pointCount(); ++i) {
+            if (!r.hasValue(c, i))
+                continue;
+            ++values;
+            const double k = r.xs[static_cast<std::size_t>(i)];
+            QVERIFY(std::abs(std::tan(r.value(c, i)) - k) <= 1e-6 * k);
+            if (i > 0 && r.joined[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)])
+                QCOMPARE(period(r.value(c, i)), period(r.value(c, i - 1)));
+        }
+        QCOMPARE(values, r.pointCount()); // a root in every period at every k: no gap
     }
 }
 
