@@ -156,7 +156,13 @@ QRect PlotView::plotArea(const QSize &size) const
 
 QPointF PlotView::toPixel(double x, double y, const QSize &size) const
 {
-    const QRectF area = plotArea(size);
+    return toPixel(x, y, QRectF(plotArea(size)));
+}
+
+// The same in a plot area already worked out: a curve's every point would measure the axes'
+// text again.
+QPointF PlotView::toPixel(double x, double y, const QRectF &area) const
+{
     const double px = area.left() + (axisX(x) - m_view.left()) / m_view.width() * area.width();
     const double py = area.bottom() - (axisY(y) - m_view.top()) / m_view.height() * area.height();
     return QPointF(clampPixel(px), clampPixel(py));
@@ -263,7 +269,7 @@ void PlotView::paintCurves(QPainter &painter, const QRect &area, const QSize &si
         for (std::size_t i = 0; i < ys.size(); ++i) {
             if (!drawable(m_data.xs[i], ys[i]))
                 continue;
-            const QPointF p = toPixel(m_data.xs[i], ys[i], size);
+            const QPointF p = toPixel(m_data.xs[i], ys[i], QRectF(area));
             const bool fromBefore = i > 0 && joinedAt(i);
             if (fromBefore)
                 path.lineTo(p);

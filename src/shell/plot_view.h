@@ -86,6 +86,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QPointF toPixel(double x, double y, const QRectF &area) const;
     double axisX(double x) const;
     double axisY(double y) const;
     bool drawable(double x, double y) const;

@@ -156,10 +156,9 @@ std::vector<double> RootSearch::grid(const SearchHint &hint) const
 {
     const double low = hint.low.value_or(-std::numeric_limits<double>::infinity());
     const double high = hint.high.value_or(std::numeric_limits<double>::infinity());
-    std::vector<double> points;
-    for (double x : wideGrid())
-        if (x >= low && x <= high)
-            points.push_back(x);
+    const std::vector<double> &wide = wideGrid(); // ascending
+    std::vector<double> points(std::lower_bound(wide.begin(), wide.end(), low),
+                               std::upper_bound(wide.begin(), wide.end(), high));
     if (std::isfinite(low))
         points.push_back(low);
     if (std::isfinite(high))
@@ -402,7 +401,7 @@ void RootSearch::searchDip(double a, double b, double fa, double fb)
 // does.
 void RootSearch::searchBeside(double root, double end, double fEnd)
 {
-    if (root == end || !std::isfinite(fEnd) || fEnd == 0)
+    if (!m_limits.besideRoots || root == end || !std::isfinite(fEnd) || fEnd == 0)
         return;
     const double sign = fEnd < 0 ? -1.0 : 1.0;
     const auto turned = [&](double x) { return sizeOrInfinity(sign * sample(x)); };

@@ -19,8 +19,9 @@ constexpr double RelativeReach = 1e-3;
 // A root of a full search is one a branch followed when they agree this closely.
 constexpr double SameRoot = 1e-7;
 // A followed root is looked for in a narrow range around where the curve is heading: a few
-// samples across it find it, and the full searches at the windows' ends find what they miss.
-constexpr SearchLimits FollowLimits{20'000, std::chrono::milliseconds(20), 16};
+// samples across it find it, and the full searches at the windows' ends find what they miss (a
+// branch that begins or ends, two roots closer together than the samples).
+constexpr SearchLimits FollowLimits{20'000, std::chrono::milliseconds(20), 16, false};
 constexpr SearchLimits FullLimits{200'000, std::chrono::milliseconds(100)};
 
 bool same(double a, double b)
@@ -153,7 +154,10 @@ double Sweeper::follow(int column, int point)
                                                      : SweepResult::None;
     }
     if (!slope || reach == 0) {
-        // A branch's second point: the root nearest its first, wherever it is.
+        // A branch's second point: the root nearest its first, no farther than halfway to the
+        // roots beside it there (its first point was searched in full), else wherever it is.
+        if (const auto near = besideFirst(point, last))
+            return *near;
         SearchHint hint = m_request.range;
         hint.guess = last;
         try {
@@ -177,6 +181,27 @@ double Sweeper::follow(int column, int point)
             return *far;
     }
     return SweepResult::None;
+}
+
+// Where the full search at the point before listed roots on either side of `last`, the root
+// nearest it at `point` between the halfway marks: a periodic equation's full search costs as
+// much as hundreds of such.
+std::optional<double> Sweeper::besideFirst(int point, double last)
+{
+    std::optional<double> below, above;
+    for (double root : m_full[static_cast<std::size_t>(point - 1)]) {
+        if (same(root, last))
+            continue;
+        if (root < last && (!below || root > *below))
+            below = root;
+        if (root > last && (!above || root < *above))
+            above = root;
+    }
+    if (!below && !above)
+        return std::nullopt;
+    const double low = below ? (*below + last) / 2 : last - (*above - last) / 2;
+    const double high = above ? (*above + last) / 2 : last + (last - *below) / 2;
+    return rootBetween(point, low, high, last);
 }
 
 std::optional<double> Sweeper::rootBetween(int point, double low, double high, double guess)

@@ -65,7 +65,7 @@ public:
     static constexpr int MinCount = 2;
     static constexpr int MaxCount = 100'000;
     static constexpr int Stride = 16;
-    static constexpr int MaxStride = 4 * Stride;
+    static constexpr int MaxStride = 8 * Stride;
     static constexpr int MaxColumns = 16;
 
     // Throws SolveError for a request that cannot be swept, with a message for the user.
@@ -87,6 +87,7 @@ private:
     std::vector<double> searchAll(int point);
     std::vector<double> evaluateAt(int point);
     double follow(int column, int point);
+    std::optional<double> besideFirst(int point, double last);
     std::vector<double> unreached(int point) const;
     void place(int point);
     int freeColumn(int point);
