@@ -114,7 +114,7 @@ int main(int argc, char *argv[])
                out.filePath(QStringLiteral("screenshots/main-window.png")));
     ok &= save(artwork::solveWindowShot(1),
                out.filePath(QStringLiteral("screenshots/solve-window.png")));
-    ok &= save(artwork::solvePlotShot(1),
-               out.filePath(QStringLiteral("screenshots/solve-plot.png")));
+    ok &=
+        save(artwork::solvePlotShot(1), out.filePath(QStringLiteral("screenshots/solve-plot.png")));
     return ok ? 0 : 1;
 }

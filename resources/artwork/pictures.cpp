@@ -125,9 +125,8 @@ QImage solvePlotShot(qreal scale)
     const QSize solve = shots.solve.deviceIndependentSize().toSize();
     const QSize plot = shots.plot.deviceIndependentSize().toSize();
     const int gap = 12;
-    QImage picture = canvas(QSize(solve.width() + gap + plot.width(),
-                                  std::max(solve.height(), plot.height())),
-                            scale);
+    QImage picture = canvas(
+        QSize(solve.width() + gap + plot.width(), std::max(solve.height(), plot.height())), scale);
     picture.fill(Palette::White);
     QPainter p(&picture);
     p.drawImage(QPoint(0, 0), shots.solve);

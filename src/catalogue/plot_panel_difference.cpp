@@ -85,6 +85,7 @@ void PlotPanel::plotDifference()
         plot.xs.push_back(d.unknownUnit.fromSi(x));
     for (const std::vector<double> &column : d.columns) {
         std::vector<double> shown;
+        shown.reserve(column.size());
         for (double y : column)
             shown.push_back(d.differenceUnit.fromSi(y));
         plot.columns.push_back(std::move(shown));
