@@ -21,7 +21,7 @@ constexpr double SameRoot = 1e-7;
 // A followed root is looked for in a narrow range around where the curve is heading: a few
 // samples across it find it, and the full searches at the windows' ends find what they miss (a
 // branch that begins or ends, two roots closer together than the samples).
-constexpr SearchLimits FollowLimits{20'000, std::chrono::milliseconds(20), 16, false};
+constexpr SearchLimits FollowLimits{20'000, std::chrono::milliseconds(20), 8, false};
 constexpr SearchLimits FullLimits{200'000, std::chrono::milliseconds(100)};
 
 bool same(double a, double b)
