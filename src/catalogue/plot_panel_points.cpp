@@ -110,7 +110,10 @@ bool PlotPanel::saveTo(const QString &path, Format format)
     } else {
         QFile file(path);
         written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                  file.write(solve::sweepCsv(m_result).toUtf8()) >= 0 && file.flush();
+                  file.write((m_differenceShown ? solve::differenceCsv(m_difference)
+                                                : solve::sweepCsv(m_result))
+                                 .toUtf8()) >= 0 &&
+                  file.flush();
     }
     if (!written)
         showMessage(
@@ -124,8 +127,9 @@ void PlotPanel::chooseFile(Format format)
                                           "CSV tables (*.csv)"};
     static const char *const Endings[] = {".png", ".svg", ".csv"};
     const auto i = static_cast<std::size_t>(format);
-    const QString name = m_result.unknown.isEmpty() ? QStringLiteral("plot")
-                                                    : m_result.unknown + u'-' + m_result.across;
+    const QString name = m_differenceShown ? m_difference.unknown + QStringLiteral("-difference")
+                         : m_result.unknown.isEmpty() ? QStringLiteral("plot")
+                                                      : m_result.unknown + u'-' + m_result.across;
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the plot"),
                                                       name + QLatin1StringView(Endings[i]),
                                                       QLatin1StringView(Filters[i]));

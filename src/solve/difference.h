@@ -55,4 +55,9 @@ DifferenceResult sampleDifference(const Solver &solver, const DifferenceRequest 
 // found as Solve finds them. Throws SolveError for values that cannot be read.
 DifferenceResult sampleDifference(const Solver &solver, const SolveRequest &values, int count);
 
+// The difference's points as CSV (RFC 4180, CR LF line ends), as sweepCsv() writes a sweep's:
+// a header "UNKNOWN (UNIT),left − right (UNIT)" with one column per reading of "±", then every
+// point in the units shown, 17 significant digits, a cell empty where the sides have no value.
+QString differenceCsv(const DifferenceResult &result);
+
 } // namespace solve

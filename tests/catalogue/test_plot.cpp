@@ -379,6 +379,12 @@ private slots:
             QCOMPARE(solve::readValueText(t->cellAt(r, 1)->text(QAccessible::Name)).number, 0.0);
         }
         QCOMPARE(table->verticalHeaderItem(int(roots.size()))->text(), QStringLiteral("1"));
+        // Its CSV is the same points, with the same headings.
+        const QString path = sandbox->localAppData() + QStringLiteral("/difference.csv");
+        QVERIFY(panel->saveTo(path, PlotPanel::Format::Csv));
+        const QList<QStringList> csv = csvRows(path);
+        QCOMPARE(csv.first(), (QStringList{table->horizontalHeaderItem(0)->text(), heading}));
+        QCOMPARE(csv.size() - 1 + roots.size(), table->rowCount());
         // The cursor on a root says so.
         v->setCursor(panel->difference().rootPoints.front(), 0);
         QVERIFY2(v->accessibleDescription().startsWith(QStringLiteral("root: ")),

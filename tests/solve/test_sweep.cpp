@@ -466,6 +466,10 @@ void TestSweep::differenceWithoutRootsCentresOnTheGuess()
     const DifferenceResult r = sampleDifference(solver, values, 101);
     QVERIFY(r.roots.empty());
     QCOMPARE(r.pointCount(), 101);
+    const Csv csv = readCsv(differenceCsv(r));
+    QCOMPARE(csv.header, (QStringList{"x", "left − right"}));
+    QCOMPARE(csv.rows.size(), 101);
+    QCOMPARE(csv.rows[5], (QStringList{"1", "2"}));
     QCOMPARE(r.xs.front(), 0.0);
     QCOMPARE(r.xs.back(), 20.0);
     for (double d : r.columns.front())
