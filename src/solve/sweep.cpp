@@ -343,18 +343,18 @@ bool Sweeper::advance(Clock::time_point until)
         } else {
             const int last = std::min(m_next + m_stride - 1, count - 1);
             m_full[static_cast<std::size_t>(last)] = searchAll(last);
-            const bool followed = followWindow(m_next, last);
-            if (!followed)
-                clearWindow(m_next, last);
-            if (followed) {
+            if (followWindow(m_next, last)) {
                 place(last);
                 m_stride = std::min(m_stride * 2, MaxStride);
                 m_next = last + 1;
-            } else if (m_stride > Stride) {
-                m_stride = Stride; // again in windows of the first width
             } else {
-                searchWindow(m_next, last);
-                m_next = last + 1;
+                clearWindow(m_next, last);
+                if (m_stride > Stride) {
+                    m_stride = Stride; // followed again in windows of the first width
+                } else {
+                    searchWindow(m_next, last);
+                    m_next = last + 1;
+                }
             }
         }
         if (m_next >= count)
