@@ -74,6 +74,10 @@ public:
 signals:
     void finished();
 
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     static QString sentence(const QString &message);
     void build();

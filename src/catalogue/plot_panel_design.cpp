@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,12 +56,33 @@ void PlotPanel::build()
         if (!m_differenceShown && row >= first && column >= 1)
             takePoint(row - first, column - 1);
     });
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this), &QShortcut::activated, this,
             [this] { showDifference(!m_differenceShown); });
     connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this,
             &PlotPanel::print);
+}
+
+// The Solve window's own Escape (a shortcut of its window) is matched while its plot, a tool
+// window of it, is active, and two shortcuts of one key do nothing: the plot takes its Escape
+// before any shortcut is looked for, and closes.
+bool PlotPanel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void PlotPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 QWidget *PlotPanel::buildControls()

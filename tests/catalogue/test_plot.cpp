@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 using namespace testsupport;
 using catalogue::PlotPanel;
@@ -36,6 +38,28 @@ const std::vector<Row> kCatalogue = {
     {"Kinetic energy", "E = 0.5 m v^2", "E = energy: J\nm = mass: kg\nv = speed: m/s", "motion"},
     {"Quadratic", "x^2 + b x + c = 0", "", "two roots, then none"},
 };
+
+// The keys the README's keyboard table names for the plot: each part before its ":".
+QStringList readmePlotKeys()
+{
+    QFile file(QStringLiteral(README_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList keys;
+    bool inPlot = false;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QStringList cells = QString::fromUtf8(raw).split(u'|');
+        if (cells.size() < 4)
+            continue;
+        const QString where = cells.at(1).trimmed();
+        if (!where.isEmpty())
+            inPlot = where == QStringLiteral("Plot");
+        if (inPlot)
+            for (const QString &part : cells.at(2).trimmed().split(QStringLiteral("; ")))
+                keys << part.section(u':', 0, 0);
+    }
+    return keys;
+}
 
 QList<QStringList> csvRows(const QString &path)
 {
@@ -422,6 +446,100 @@ private slots:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("%PDF-"));
         QVERIFY2(bytes.size() > 5000, qPrintable(QString::number(bytes.size())));
+    }
+
+    // Every key the README names for the plot does what it says, and it names every key the
+    // plot has.
+    void everyPlotKeyInTheReadmeWorks()
+    {
+        using Check = std::function<void(PlotPanel *, shell::PlotView *)>;
+        const auto press = [](QWidget *w, int key, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(w, Qt::Key(key), modifiers);
+        };
+        const QHash<QString, Check> checks{
+            {"+ / −",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 const double all = v->view().width();
+                 press(v, Qt::Key_Plus);
+                 QVERIFY(v->view().width() < all);
+                 press(v, Qt::Key_Minus);
+                 QVERIFY(std::abs(v->view().width() - all) < 1e-9 * all);
+             }},
+            {"Shift+arrow keys",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 const QRectF all = v->view();
+                 press(v, Qt::Key_Right, Qt::ShiftModifier);
+                 press(v, Qt::Key_Up, Qt::ShiftModifier);
+                 QVERIFY(v->view().left() > all.left() && v->view().top() > all.top());
+             }},
+            {"Home",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 const QRectF all = v->view();
+                 press(v, Qt::Key_Plus);
+                 press(v, Qt::Key_Home);
+                 QCOMPARE(v->view(), all);
+             }},
+            {"Left / Right",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 press(v, Qt::Key_Right);
+                 press(v, Qt::Key_Right);
+                 press(v, Qt::Key_Left);
+                 QCOMPARE(v->cursorPoint(), 0);
+             }},
+            {"Up / Down",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 press(v, Qt::Key_Right);
+                 const int column = v->cursorColumn();
+                 press(v, column == 0 ? Qt::Key_Up : Qt::Key_Down);
+                 QVERIFY(v->cursorColumn() != column);
+             }},
+            {"Enter",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 press(v, Qt::Key_Right);
+                 press(v, Qt::Key_Return);
+                 auto *solve = shell::findWindow<SolveWindow>(QStringLiteral("Solve"));
+                 QCOMPARE(solve->valueBox("E")->text(), QString::number(v->data().xs[0], 'g', 17));
+             }},
+            {"Escape",
+             [&](PlotPanel *panel, shell::PlotView *v) {
+                 QPointer<PlotPanel> open(panel);
+                 press(v, Qt::Key_Escape);
+                 QTRY_VERIFY(!open || !open->isVisible());
+             }},
+            {"Ctrl+D",
+             [&](PlotPanel *panel, shell::PlotView *v) {
+                 press(v, Qt::Key_D, Qt::ControlModifier);
+                 QVERIFY(panel->differenceShown());
+                 press(v, Qt::Key_D, Qt::ControlModifier);
+                 QVERIFY(!panel->differenceShown());
+             }},
+            {"Ctrl+P",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 bool asked = false;
+                 catalogue::setPrintSeam([&](QPrinter &) { return asked = true, false; });
+                 press(v, Qt::Key_P, Qt::ControlModifier);
+                 catalogue::setPrintSeam({});
+                 QVERIFY(asked);
+             }},
+        };
+        QStringList said = readmePlotKeys(), known = checks.keys();
+        said.sort();
+        known.sort();
+        QCOMPARE(said, known);
+        for (const QString &key : said) {
+            PlotPanel *panel = plotOf(1, {{"E", "9"}, {"m", "2"}});
+            QVERIFY(panel);
+            panel->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(panel));
+            shell::PlotView *v = view(panel);
+            v->setFocus();
+            checks.value(key)(panel, v);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(key));
+            if (key != QStringLiteral("Escape"))
+                panel->close();
+            settle();
+        }
     }
 
     void theKeyOpensIt()
