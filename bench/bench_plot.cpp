@@ -111,8 +111,9 @@ double separateSolves(const Solver &solver, const SweepRequest &request, const S
     differing = 0;
     for (int i = 0; i < r.pointCount(); ++i) {
         const auto &s = solutions[static_cast<std::size_t>(i)];
-        const bool none = std::none_of(r.branches.cbegin(), r.branches.cend(),
-                                       [&](const auto &b) { return !std::isnan(b[std::size_t(i)]); });
+        const bool none = std::none_of(r.branches.cbegin(), r.branches.cend(), [&](const auto &b) {
+            return !std::isnan(b[std::size_t(i)]);
+        });
         differing += (s ? agrees(*s, r, i) : none) ? 0 : 1;
     }
     return spent;
