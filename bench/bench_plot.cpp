@@ -1,7 +1,8 @@
 // The plot's cost beside its baseline, measured in the same run: for every equation of the
 // Library, 400 points of its first variable across its second (×0.1 to ×10 of the check value, or
 // either side of zero) computed by the sweep and drawn, against 400 separate solves of the same
-// points. Prints the median and the worst over the Library, and the median ratio.
+// points. Prints the median and the worst over the Library, the median ratio, and where the two
+// disagree on the roots.
 #include "shell/plot_view.h"
 #include "solve/library.h"
 #include "solve/solve_error.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 using namespace solve;
@@ -66,21 +68,55 @@ void draw(const SweepResult &result)
 struct Timing
 {
     double sweep = 0, separate = 0;
+    int differing = 0; // points where the sweep and the separate solve list other roots
 };
 
-// 400 solves of the same points, each from nothing.
-double separateSolves(const Solver &solver, const SweepRequest &request, const SweepResult &r)
+// Whether the sweep's values at a point are the roots a solve from nothing lists there (where
+// it lists them all: a periodic equation's list is only the nearest).
+bool agrees(const Solution &solution, const SweepResult &r, int point)
+{
+    if (solution.moreValues || solution.searchStopped)
+        return true;
+    std::vector<double> swept;
+    for (int c = 0; c < r.columnCount(); ++c)
+        if (r.hasValue(c, point))
+            swept.push_back(r.value(c, point));
+    const auto near = [](double a, double b) {
+        return std::abs(a - b) <= 1e-6 * std::max(std::abs(a), std::abs(b)) + 1e-300;
+    };
+    const auto listed = [&](double v) {
+        return std::any_of(solution.values.cbegin(), solution.values.cend(),
+                           [&](const Quantity &q) { return near(q.si, v); });
+    };
+    return swept.size() == static_cast<std::size_t>(solution.values.size()) &&
+           std::all_of(swept.cbegin(), swept.cend(), listed);
+}
+
+// 400 solves of the same points, each from nothing; the points where they differ from the sweep.
+double separateSolves(const Solver &solver, const SweepRequest &request, const SweepResult &r,
+                      int &differing)
 {
     const double start = cpuMs();
+    std::vector<std::optional<Solution>> solutions;
     for (double x : r.xs) {
         QHash<QString, Quantity> known = request.known;
         known.insert(request.across, Quantity{x, request.from.unit});
         try {
-            solver.solveFor(request.unknown, known);
+            solutions.emplace_back(solver.solveFor(request.unknown, known));
         } catch (const SolveError &) {
+            solutions.emplace_back();
         }
     }
-    return cpuMs() - start;
+    const double spent = cpuMs() - start;
+    differing = 0;
+    for (int i = 0; i < r.pointCount(); ++i) {
+        const auto &s = solutions[static_cast<std::size_t>(i)];
+        const bool none = std::none_of(r.branches.cbegin(), r.branches.cend(), [&](const auto &b) {
+            return !std::isnan(b[std::size_t(i)]);
+        });
+        differing += (s ? agrees(*s, r, i) : none) ? 0 : 1;
+    }
+    return spent;
 }
 
 std::optional<Timing> measure(const LibraryEntry &entry)
@@ -113,7 +149,8 @@ std::optional<Timing> measure(const LibraryEntry &entry)
         const SweepResult result = sweep(solver, request);
         draw(result);
         best.sweep = std::min(best.sweep, cpuMs() - start);
-        best.separate = std::min(best.separate, separateSolves(solver, request, result));
+        best.separate =
+            std::min(best.separate, separateSolves(solver, request, result, best.differing));
     }
     return best;
 }
@@ -124,19 +161,27 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // "--each": a line for every equation as well.
-    const bool each = QApplication::arguments().contains(QStringLiteral("--each"));
+    // "--each": a line for every equation as well; "--only TEXT": the equations holding TEXT.
+    const QStringList arguments = QApplication::arguments();
+    const bool each = arguments.contains(QStringLiteral("--each"));
+    const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
+    const QString part = only > 0 && only + 1 < arguments.size() ? arguments[only + 1] : QString();
     std::vector<double> sweeps, separates, ratios;
     QString worst;
     double worstTime = 0;
+    int differing = 0, differingEquations = 0;
     for (const LibraryEntry &entry : Library::shared().entries()) {
+        if (!entry.equation.contains(part))
+            continue;
         try {
             const auto t = measure(entry);
             if (!t)
                 continue;
             if (each)
-                std::printf("%8.2f ms %8.2f ms  %s\n", t->sweep, t->separate,
+                std::printf("%8.2f ms %8.2f ms %4d  %s\n", t->sweep, t->separate, t->differing,
                             entry.equation.toUtf8().constData());
+            differing += t->differing;
+            differingEquations += t->differing > 0 ? 1 : 0;
             sweeps.push_back(t->sweep);
             separates.push_back(t->separate);
             ratios.push_back(t->separate / t->sweep);
@@ -155,5 +200,8 @@ int main(int argc, char **argv)
                 *std::max_element(separates.begin(), separates.end()));
     std::printf("separate / sweep:    median %.1f, least %.1f\n", median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()));
+    std::printf("points where the sweep's roots are not those solved from nothing: %d, in %d "
+                "equations (periodic ones, whose lists are the nearest roots only, not compared)\n",
+                differing, differingEquations);
     return 0;
 }

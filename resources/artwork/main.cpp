@@ -1,8 +1,8 @@
 // Draws the program's icons and pictures into a folder, when the program is built.
 //   vontrel_artwork <folder>
 // writes icons/<name>.svg, icons/<name>-<size>.png and, for the window's sizes,
-// icons/<name>-<size>.argb for both icons, pictures/*.png, and screenshots/main-window.png and
-// screenshots/solve-window.png for the documentation.
+// icons/<name>-<size>.argb for both icons, pictures/*.png, and screenshots/main-window.png,
+// screenshots/solve-window.png and screenshots/solve-plot.png for the documentation.
 #include "icons.h"
 #include "pictures.h"
 
@@ -104,6 +104,7 @@ int main(int argc, char *argv[])
         {shell::Artwork::EditorFile, artwork::editorWithSample},
         {shell::Artwork::CloseButtonFile, artwork::closeButton},
         {shell::Artwork::SolveAndLibraryFile, artwork::solveAndLibrary},
+        {shell::Artwork::SolvePlotFile, artwork::solveWithPlot},
     };
     for (const auto &drawing : drawings)
         for (double scale : shell::Artwork::PictureScales)
@@ -113,5 +114,7 @@ int main(int argc, char *argv[])
                out.filePath(QStringLiteral("screenshots/main-window.png")));
     ok &= save(artwork::solveWindowShot(1),
                out.filePath(QStringLiteral("screenshots/solve-window.png")));
+    ok &=
+        save(artwork::solvePlotShot(1), out.filePath(QStringLiteral("screenshots/solve-plot.png")));
     return ok ? 0 : 1;
 }

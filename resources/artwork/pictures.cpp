@@ -3,10 +3,13 @@
 #include "catalogue/editor.h"
 #include "catalogue/library_window.h"
 #include "catalogue/main_window.h"
+#include "catalogue/plot_panel.h"
 #include "catalogue/solve_window.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -87,6 +90,71 @@ QImage solveWindowShot(qreal scale)
     window.valueBox(QStringLiteral("m"))->setText(QStringLiteral("2 kg"));
     window.solveNow();
     return drawnAt(window, scale);
+}
+
+namespace {
+
+constexpr int PlotWaitMs = 60'000; // a sweep of the sample takes a fraction of a second
+
+// The Solve window with the sample solved, and its plot computed: both drawn as they are.
+struct SolveAndPlot
+{
+    QImage solve, plot;
+};
+
+SolveAndPlot solveAndPlot(qreal scale)
+{
+    catalogue::SolveWindow window;
+    window.showEquation(QStringLiteral("Kinetic energy"), QStringLiteral("E = 0.5 m v^2"),
+                        QStringLiteral("E = energy: J\nm = mass: kg\nv = speed: m/s"));
+    window.valueBox(QStringLiteral("E"))->setText(QStringLiteral("9 J"));
+    window.valueBox(QStringLiteral("m"))->setText(QStringLiteral("2 kg"));
+    window.solveNow();
+    auto *panel = new catalogue::PlotPanel(&window);
+    const QDeadlineTimer deadline(PlotWaitMs);
+    while (panel->computing() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return {drawnAt(window, scale), drawnAt(*panel, scale)};
+}
+
+} // namespace
+
+QImage solvePlotShot(qreal scale)
+{
+    const SolveAndPlot shots = solveAndPlot(scale);
+    const QSize solve = shots.solve.deviceIndependentSize().toSize();
+    const QSize plot = shots.plot.deviceIndependentSize().toSize();
+    const int gap = 12;
+    QImage picture = canvas(
+        QSize(solve.width() + gap + plot.width(), std::max(solve.height(), plot.height())), scale);
+    picture.fill(Palette::White);
+    QPainter p(&picture);
+    p.drawImage(QPoint(0, 0), shots.solve);
+    p.drawImage(QPoint(solve.width() + gap, 0), shots.plot);
+    return picture;
+}
+
+QImage solveWithPlot(qreal scale)
+{
+    const QSize pictureSize(250, 140);
+    const SolveAndPlot shots = solveAndPlot(scale);
+    QImage picture = canvas(pictureSize, scale);
+    picture.fill(Palette::White);
+    QPainter p(&picture);
+    // The Solve window at the left, its plot over the rest.
+    const QSize solveSize = shots.solve.deviceIndependentSize().toSize();
+    const QSize solveShown(solveSize.width() * pictureSize.height() / solveSize.height(),
+                           pictureSize.height());
+    p.drawImage(QPoint(0, 0), shrink(shots.solve, solveShown, scale));
+    const QSize plotSize = shots.plot.deviceIndependentSize().toSize();
+    const int plotHeight = pictureSize.height() - 10;
+    const QSize plotShown(plotSize.width() * plotHeight / plotSize.height(), plotHeight);
+    const QPoint corner(pictureSize.width() - plotShown.width(),
+                        pictureSize.height() - plotShown.height());
+    p.drawImage(corner, shrink(shots.plot, plotShown, scale));
+    p.setPen(QPen(Palette::DarkTeal, 1));
+    p.drawRect(QRect(corner, plotShown).adjusted(0, 0, -1, -1));
+    return picture;
 }
 
 QImage solveAndLibrary(qreal scale)

@@ -15,5 +15,7 @@ QImage editorWithSample(qreal scale);    // 250 x 183: the editor filled with th
 QImage closeButton(qreal scale);         // 59 x 22: a small grey push button reading Close
 QImage solveWindowShot(qreal scale = 1); // the Solve window at its own size, a sample solved
 QImage solveAndLibrary(qreal scale);     // 250 x 183: the Library searched, Solve beside it
+QImage solvePlotShot(qreal scale = 1);   // the Solve window and its plot side by side, computed
+QImage solveWithPlot(qreal scale);       // 250 x 140: the Solve window, its plot over it
 
 } // namespace artwork

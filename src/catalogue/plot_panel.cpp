@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -29,19 +30,19 @@ constexpr std::chrono::milliseconds Slice{12}; // work between two turns of the 
 constexpr double AroundFactor = 10;            // the default range: ×0.1 to ×10 of the value
 constexpr int PanelWidth = 680, PanelHeight = 520;
 
-QString sentence(const QString &message)
+QString exactNumber(double value) { return QString::number(value == 0 ? 0.0 : value, 'g', 17); }
+
+QString defaultNumber(double value) { return QString::number(value, 'g', 6); }
+
+} // namespace
+
+QString PlotPanel::sentence(const QString &message)
 {
     if (message.isEmpty())
         return message;
     QString text = message.at(0).toUpper() + message.mid(1);
     return text.endsWith(u'.') ? text : text + u'.';
 }
-
-QString exactNumber(double value) { return QString::number(value == 0 ? 0.0 : value, 'g', 17); }
-
-QString defaultNumber(double value) { return QString::number(value, 'g', 6); }
-
-} // namespace
 
 PlotPanel *PlotPanel::openFor(SolveWindow *solve)
 {
@@ -93,8 +94,13 @@ void PlotPanel::equationShown()
         m_across->clear();
         m_sweeper.reset();
         m_view->setData({});
+        m_differenceButton->setEnabled(false);
         return showMessage(sentence(e.message()));
     }
+    // An expression has no two sides to compare.
+    m_differenceButton->setEnabled(m_solver->equation().hasEquals());
+    if (m_differenceShown && !m_differenceButton->isEnabled())
+        showDifference(false);
     m_unknown = m_solve->currentRequest().target;
     watchRows();
     fillAcross();
@@ -183,6 +189,8 @@ void PlotPanel::restart()
     m_sweeper.reset();
     if (!m_solve || !m_solver)
         return;
+    if (m_differenceShown)
+        return computeDifference();
     solve::SolveRequest request = m_solve->currentRequest();
     // Until the user chooses, the row across is never the one left to find, and its range stays
     // around its value.

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,14 +46,43 @@ void PlotPanel::build()
     layout->addWidget(m_tabs, 1);
     layout->addWidget(buildButtons());
 
-    connect(m_view, &shell::PlotView::pointChosen, this, &PlotPanel::takePoint);
+    // A point of the difference is no solution: only the curve across gives values to take.
+    connect(m_view, &shell::PlotView::pointChosen, this, [this](int point, int column) {
+        if (!m_differenceShown)
+            takePoint(point, column);
+    });
     connect(m_table, &QTableWidget::cellActivated, this, [this](int row, int column) {
         const int first = m_roots.empty() ? 0 : 1;
-        if (row >= first && column >= 1)
+        if (!m_differenceShown && row >= first && column >= 1)
             takePoint(row - first, column - 1);
     });
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this), &QShortcut::activated, this,
+            [this] { showDifference(!m_differenceShown); });
+    connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this,
+            &PlotPanel::print);
+}
+
+// The Solve window's own Escape (a shortcut of its window) is matched while its plot, a tool
+// window of it, is active, and two shortcuts of one key do nothing: the plot takes its Escape
+// before any shortcut is looked for, and closes.
+bool PlotPanel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void PlotPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 QWidget *PlotPanel::buildControls()
@@ -121,12 +151,24 @@ QWidget *PlotPanel::buildButtons()
         row->addWidget(b);
         return b;
     };
+    m_differenceButton = button(QStringLiteral("&Difference"), QStringLiteral("difference"));
+    m_differenceButton->setCheckable(true);
+    m_differenceButton->setAccessibleName(QStringLiteral("The two sides' difference"));
+    const QString help = QStringLiteral("The two sides' difference against the unknown around its "
+                                        "roots, and back to the curve across (Ctrl+D)");
+    m_differenceButton->setToolTip(help);
+    m_differenceButton->setAccessibleDescription(help);
+    connect(m_differenceButton, &QPushButton::toggled, this, &PlotPanel::showDifference);
     connect(button(QStringLiteral("Save P&NG…"), QStringLiteral("savePng")), &QPushButton::clicked,
             this, [this] { chooseFile(Format::Png); });
     connect(button(QStringLiteral("Save &SVG…"), QStringLiteral("saveSvg")), &QPushButton::clicked,
             this, [this] { chooseFile(Format::Svg); });
     connect(button(QStringLiteral("Save &CSV…"), QStringLiteral("saveCsv")), &QPushButton::clicked,
             this, [this] { chooseFile(Format::Csv); });
+    QPushButton *print = button(QStringLiteral("P&rint…"), QStringLiteral("printPlot"));
+    print->setToolTip(QStringLiteral("Print the plot as shown (Ctrl+P)"));
+    print->setAccessibleDescription(print->toolTip());
+    connect(print, &QPushButton::clicked, this, &PlotPanel::print);
     row->addStretch(1);
     connect(button(QStringLiteral("Close"), QStringLiteral("closePlot")), &QPushButton::clicked,
             this, &QWidget::close);

@@ -10,12 +10,26 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSvgGenerator>
 #include <QTableWidget>
 
 #include <algorithm>
 
 namespace catalogue {
+
+namespace {
+
+PrintSeam &printSeam()
+{
+    static PrintSeam seam;
+    return seam;
+}
+
+} // namespace
+
+void setPrintSeam(PrintSeam seam) { printSeam() = std::move(seam); }
 
 // The points as a table a screen reader can walk: the solution as the rows stand first, then
 // every point across, one column per curve.
@@ -96,7 +110,10 @@ bool PlotPanel::saveTo(const QString &path, Format format)
     } else {
         QFile file(path);
         written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                  file.write(solve::sweepCsv(m_result).toUtf8()) >= 0 && file.flush();
+                  file.write((m_differenceShown ? solve::differenceCsv(m_difference)
+                                                : solve::sweepCsv(m_result))
+                                 .toUtf8()) >= 0 &&
+                  file.flush();
     }
     if (!written)
         showMessage(
@@ -110,13 +127,45 @@ void PlotPanel::chooseFile(Format format)
                                           "CSV tables (*.csv)"};
     static const char *const Endings[] = {".png", ".svg", ".csv"};
     const auto i = static_cast<std::size_t>(format);
-    const QString name = m_result.unknown.isEmpty() ? QStringLiteral("plot")
-                                                    : m_result.unknown + u'-' + m_result.across;
+    const QString name = m_differenceShown ? m_difference.unknown + QStringLiteral("-difference")
+                         : m_result.unknown.isEmpty() ? QStringLiteral("plot")
+                                                      : m_result.unknown + u'-' + m_result.across;
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the plot"),
                                                       name + QLatin1StringView(Endings[i]),
                                                       QLatin1StringView(Filters[i]));
     if (!path.isEmpty())
         saveTo(path, format);
+}
+
+void PlotPanel::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    const bool chosen = printSeam() ? printSeam()(printer) : [&] {
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle(QStringLiteral("Print the plot"));
+        return dialog.exec() == QDialog::Accepted;
+    }();
+    if (chosen && !printTo(printer))
+        showMessage(QStringLiteral("The plot could not be printed: check the printer."));
+}
+
+// The plot as the screen shows it, scaled to fill the page's printable area without changing its
+// shape.
+bool PlotPanel::printTo(QPrinter &printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QSize size = m_view->size();
+    const QRect page = painter.viewport();
+    const double scale =
+        std::min(page.width() / double(size.width()), page.height() / double(size.height()));
+    const QSize drawn(qRound(size.width() * scale), qRound(size.height() * scale));
+    painter.setViewport(QRect(page.topLeft(), drawn));
+    painter.setWindow(QRect(QPoint(0, 0), size));
+    m_view->paintPlot(painter, size);
+    return painter.end();
 }
 
 } // namespace catalogue

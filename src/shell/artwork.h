@@ -23,6 +23,7 @@ inline constexpr auto AnnotatedMainWindowFile = "main-window-annotated.png"; // 
 inline constexpr auto EditorFile = "editor-sample.png";                      // 250 x 183
 inline constexpr auto CloseButtonFile = "close-button.png";                  // 59 x 22
 inline constexpr auto SolveAndLibraryFile = "solve-library.png";             // 250 x 183
+inline constexpr auto SolvePlotFile = "solve-plot.png";                      // 250 x 140
 
 // The scales each picture is drawn at: pixels to a point, for ordinary screens, screens at one and
 // a half times and at twice the density.

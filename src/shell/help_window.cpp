@@ -44,6 +44,9 @@ const QStringList kSolveAndLibrary = {
                    "(\"density\") or unit (\"J/(mol K)\")."),
     QStringLiteral("Solve opens the chosen equation in the Solve window. Add to catalogue puts it "
                    "in the Add New dialog: check it and click Continue."),
+    QStringLiteral("Plot (Ctrl+G in Solve) draws the unknown against another value. Difference "
+                   "(Ctrl+D) shows the two sides' difference around the roots; Print (Ctrl+P) "
+                   "prints the plot."),
 };
 
 const QString kCharacters =
@@ -132,6 +135,9 @@ void Help1::buildSecondPage()
                    {360, 840, 4455, 5655}, designFont(QStringLiteral("Arial"), 9));
     QLabel *picture = image(this, "Image3", Artwork::SolveAndLibraryFile, {5400, 1200, 3750, 2745});
     picture->setAccessibleName(QStringLiteral("The Library searched, and the Solve window"));
+    second << picture;
+    picture = image(this, "Image4", Artwork::SolvePlotFile, {5400, 4080, 3750, 2100});
+    picture->setAccessibleName(QStringLiteral("The Solve window with its plot"));
     second << picture;
     for (QWidget *w : second)
         w->hide();

@@ -156,7 +156,13 @@ QRect PlotView::plotArea(const QSize &size) const
 
 QPointF PlotView::toPixel(double x, double y, const QSize &size) const
 {
-    const QRectF area = plotArea(size);
+    return toPixel(x, y, QRectF(plotArea(size)));
+}
+
+// The same in a plot area already worked out: a curve's every point would measure the axes'
+// text again.
+QPointF PlotView::toPixel(double x, double y, const QRectF &area) const
+{
     const double px = area.left() + (axisX(x) - m_view.left()) / m_view.width() * area.width();
     const double py = area.bottom() - (axisY(y) - m_view.top()) / m_view.height() * area.height();
     return QPointF(clampPixel(px), clampPixel(py));
@@ -185,7 +191,10 @@ void PlotView::paintEvent(QPaintEvent *)
 void PlotView::paintPlot(QPainter &painter, const QSize &size) const
 {
     painter.save();
-    painter.setFont(font());
+    // In pixels, so that a printer or an SVG file draws the text as the screen does.
+    QFont shown = font();
+    shown.setPixelSize(QFontInfo(font()).pixelSize());
+    painter.setFont(shown);
     painter.fillRect(QRect(QPoint(0, 0), size), palette().color(QPalette::Base));
     const QRect area = plotArea(size);
     paintAxes(painter, area, size);
@@ -242,8 +251,13 @@ void PlotView::paintAxes(QPainter &painter, const QRect &area, const QSize &size
                      Qt::AlignLeft | Qt::AlignVCenter, caption(m_data.yName, yt.unitText));
 }
 
-void PlotView::paintCurves(QPainter &painter, const QRect &, const QSize &size) const
+void PlotView::paintCurves(QPainter &painter, const QRect &area, const QSize &size) const
 {
+    if (m_data.zeroLine && !m_yLog && m_view.top() <= 0 && m_view.bottom() >= 0) {
+        const double py = toPixel(1, 0, size).y();
+        painter.setPen(QPen(palette().color(QPalette::Text), 1));
+        painter.drawLine(QPointF(area.left(), py), QPointF(area.right(), py));
+    }
     for (std::size_t c = 0; c < m_data.columns.size(); ++c) {
         const auto &ys = m_data.columns[c];
         const auto joinedAt = [&](std::size_t i) {
@@ -255,7 +269,7 @@ void PlotView::paintCurves(QPainter &painter, const QRect &, const QSize &size) 
         for (std::size_t i = 0; i < ys.size(); ++i) {
             if (!drawable(m_data.xs[i], ys[i]))
                 continue;
-            const QPointF p = toPixel(m_data.xs[i], ys[i], size);
+            const QPointF p = toPixel(m_data.xs[i], ys[i], QRectF(area));
             const bool fromBefore = i > 0 && joinedAt(i);
             if (fromBefore)
                 path.lineTo(p);
@@ -272,8 +286,15 @@ void PlotView::paintCurves(QPainter &painter, const QRect &, const QSize &size) 
         for (const QPointF &p : lone)
             painter.drawEllipse(p, PointRadius, PointRadius);
     }
-    painter.setPen(QPen(palette().color(QPalette::Text), CurveWidth));
-    painter.setBrush(Qt::NoBrush);
+    paintMarks(painter, size);
+}
+
+void PlotView::paintMarks(QPainter &painter, const QSize &size) const
+{
+    const QColor text = palette().color(QPalette::Text);
+    painter.setPen(QPen(m_data.marksAsDots ? palette().color(QPalette::Base) : text,
+                        m_data.marksAsDots ? 1 : CurveWidth));
+    painter.setBrush(m_data.marksAsDots ? QBrush(text) : QBrush(Qt::NoBrush));
     for (const QPointF &mark : m_data.marks)
         if (drawable(mark.x(), mark.y()))
             painter.drawEllipse(toPixel(mark.x(), mark.y(), size), MarkRadius, MarkRadius);

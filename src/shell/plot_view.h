@@ -22,7 +22,8 @@ using PlotTicker = std::function<PlotTicks(double low, double high, bool logarit
 
 // What a plot shows: y against x, one column of y per curve (NaN where it has no value), a value
 // drawn joined to the one before it in its column where `joined` says so; marked points (the
-// solution as it stands) and the text the cursor shows at a point of a column.
+// solution as it stands, as rings; roots, as dots), the line y = 0 where it matters, and the
+// text the cursor shows at a point of a column.
 struct PlotData
 {
     QString xName, yName;
@@ -30,6 +31,8 @@ struct PlotData
     std::vector<std::vector<double>> columns;
     std::vector<std::vector<bool>> joined;
     std::vector<QPointF> marks;
+    bool marksAsDots = false;
+    bool zeroLine = false;
     std::function<QString(int point, int column)> describe;
 };
 
@@ -83,12 +86,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QPointF toPixel(double x, double y, const QRectF &area) const;
     double axisX(double x) const;
     double axisY(double y) const;
     bool drawable(double x, double y) const;
     bool hasValue(int point, int column) const;
     void paintAxes(QPainter &painter, const QRect &area, const QSize &size) const;
     void paintCurves(QPainter &painter, const QRect &area, const QSize &size) const;
+    void paintMarks(QPainter &painter, const QSize &size) const;
     void paintCursor(QPainter &painter, const QRect &area, const QSize &size) const;
     void zoomAround(double factor, QPointF centre);
     void cursorToMouse(const QPointF &position);

@@ -228,4 +228,17 @@ std::optional<Dimension> checkDimensions(const Equation &equation,
     return first;
 }
 
+std::optional<Dimension> sideDimension(const Equation &equation,
+                                       std::span<const CheckedVariable> variables)
+{
+    Checker checker(variables, -1, 0);
+    const Item left = checker.run(equation.left());
+    if (!left.zero || !equation.hasEquals())
+        return checker.dimensionOf(left);
+    const Item right = checker.run(equation.right());
+    if (!right.zero)
+        return checker.dimensionOf(right);
+    return std::nullopt;
+}
+
 } // namespace solve

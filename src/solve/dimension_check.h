@@ -45,4 +45,9 @@ struct CheckedVariable
 std::optional<Dimension> checkDimensions(const Equation &equation,
                                          std::span<const CheckedVariable> variables, int unknown);
 
+// The kind of the two sides (of left − right), every variable's kind given: nothing when neither
+// side settles it (both written as zero). Throws UnitMismatch as checkDimensions() does.
+std::optional<Dimension> sideDimension(const Equation &equation,
+                                       std::span<const CheckedVariable> variables);
+
 } // namespace solve

@@ -131,6 +131,18 @@ int pops(Step::Op op)
     }
 }
 
+// Squares and cubes by multiplication: c², r² and v² stand in many equations, and the C
+// library's pow() costs as much as the rest of an evaluation together. The square is the
+// correctly rounded one pow() gives; the cube is within an ulp of it.
+template <typename T, typename E> inline T power(T a, E b)
+{
+    if (b == 2)
+        return a * a;
+    if (b == 3)
+        return a * a * a;
+    return std::pow(a, b);
+}
+
 // One step on the stack; `top` is the number of values on it.
 template <typename T>
 inline void apply(const Step &s, T *stack, std::size_t &top, std::span<const double> variables,
@@ -153,7 +165,7 @@ inline void apply(const Step &s, T *stack, std::size_t &top, std::span<const dou
         stack[top - 1] = minus() ? -stack[top - 1] : stack[top - 1];
         return;
     case Op::PowerConstant:
-        stack[top - 1] = std::pow(stack[top - 1], s.value);
+        stack[top - 1] = power(stack[top - 1], s.value);
         return;
     case Op::Scale:
         stack[top - 1] *= s.value;
@@ -183,7 +195,7 @@ inline void apply(const Step &s, T *stack, std::size_t &top, std::span<const dou
         a /= b;
         return;
     case Op::Power:
-        a = std::pow(a, b);
+        a = power(a, b);
         return;
     default:
         return;

@@ -19,8 +19,8 @@ struct Stopped
 // constant, a light year in metres) with twelve points a decade; far points catch the rest.
 constexpr int MinDecade = -40, MaxDecade = 40, PointsPerDecade = 12;
 constexpr double FarPoints[] = {1e60, 1e100, 1e200, 1e300};
-// A given range also gets evenly spaced points: [2, 3] holds few points of a logarithmic grid.
-constexpr int RangePoints = 200;
+// A given range also gets evenly spaced points (SearchLimits::rangePoints): [2, 3] holds few
+// points of a logarithmic grid.
 // Around the centre, once more roots are known than are listed, evenly spaced points this many
 // to each listed root, so that none between them is missed; passes until the list settles.
 constexpr std::size_t EvenPointsPerRoot = 48;
@@ -156,17 +156,16 @@ std::vector<double> RootSearch::grid(const SearchHint &hint) const
 {
     const double low = hint.low.value_or(-std::numeric_limits<double>::infinity());
     const double high = hint.high.value_or(std::numeric_limits<double>::infinity());
-    std::vector<double> points;
-    for (double x : wideGrid())
-        if (x >= low && x <= high)
-            points.push_back(x);
+    const std::vector<double> &wide = wideGrid(); // ascending
+    std::vector<double> points(std::lower_bound(wide.begin(), wide.end(), low),
+                               std::upper_bound(wide.begin(), wide.end(), high));
     if (std::isfinite(low))
         points.push_back(low);
     if (std::isfinite(high))
         points.push_back(high);
     if (std::isfinite(low) && std::isfinite(high))
-        for (int i = 1; i < RangePoints; ++i)
-            points.push_back(low + (high - low) * i / RangePoints);
+        for (int i = 1; i < m_limits.rangePoints; ++i)
+            points.push_back(low + (high - low) * i / m_limits.rangePoints);
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
     return points;
@@ -402,7 +401,7 @@ void RootSearch::searchDip(double a, double b, double fa, double fb)
 // does.
 void RootSearch::searchBeside(double root, double end, double fEnd)
 {
-    if (root == end || !std::isfinite(fEnd) || fEnd == 0)
+    if (!m_limits.besideRoots || root == end || !std::isfinite(fEnd) || fEnd == 0)
         return;
     const double sign = fEnd < 0 ? -1.0 : 1.0;
     const auto turned = [&](double x) { return sizeOrInfinity(sign * sample(x)); };
@@ -479,7 +478,15 @@ std::optional<double> RootSearch::refineCrossing(double a, double b, double fa, 
         if (std::abs(at.value) <= at.error || below.value == 0 || above.value == 0 ||
             std::signbit(below.value) != std::signbit(above.value))
             return x;
-        return preciseCrossing(a, b);
+        if (const auto again = preciseCrossing(a, b))
+            return again;
+        // A sample that fell within rounding of the root: in extended precision the crossing
+        // lies just beyond that end, where the samples in double show no change of sign. It is
+        // the root when the residual there is as small beside the ends as at a crossing.
+        if (std::isfinite(at.value) &&
+            std::abs(at.value) <= CrossingTolerance * std::max(std::abs(fa), std::abs(fb)))
+            return x;
+        return std::nullopt;
     } catch (const Stopped &) {
         throw;
     } catch (const std::exception &) {

@@ -22,6 +22,12 @@ struct SearchLimits
 {
     long maxEvaluations = 200'000;
     std::chrono::milliseconds maxTime{250};
+    // Evenly spaced samples across a given range, beside the wide grid's points in it. A search
+    // that follows a root from nearby needs far fewer than one that knows nothing.
+    int rangePoints = 200;
+    // Beside each root found, two more closer together than the samples are looked for. A search
+    // that follows one root from nearby can leave that to the searches that know nothing.
+    bool besideRoots = true;
 };
 
 struct SearchResult

@@ -18,7 +18,10 @@ constexpr double WiderReach = 16;
 constexpr double RelativeReach = 1e-3;
 // A root of a full search is one a branch followed when they agree this closely.
 constexpr double SameRoot = 1e-7;
-constexpr SearchLimits FollowLimits{20'000, std::chrono::milliseconds(20)};
+// A followed root is looked for in a narrow range around where the curve is heading: a few
+// samples across it find it, and the full searches at the windows' ends find what they miss (a
+// branch that begins or ends, two roots closer together than the samples).
+constexpr SearchLimits FollowLimits{20'000, std::chrono::milliseconds(20), 8, false};
 constexpr SearchLimits FullLimits{200'000, std::chrono::milliseconds(100)};
 
 bool same(double a, double b)
@@ -151,7 +154,10 @@ double Sweeper::follow(int column, int point)
                                                      : SweepResult::None;
     }
     if (!slope || reach == 0) {
-        // A branch's second point: the root nearest its first, wherever it is.
+        // A branch's second point: the root nearest its first, no farther than halfway to the
+        // roots beside it there (its first point was searched in full), else wherever it is.
+        if (const auto near = besideFirst(point, last))
+            return *near;
         SearchHint hint = m_request.range;
         hint.guess = last;
         try {
@@ -175,6 +181,27 @@ double Sweeper::follow(int column, int point)
             return *far;
     }
     return SweepResult::None;
+}
+
+// Where the full search at the point before listed roots on either side of `last`, the root
+// nearest it at `point` between the halfway marks: a periodic equation's full search costs as
+// much as hundreds of such.
+std::optional<double> Sweeper::besideFirst(int point, double last)
+{
+    std::optional<double> below, above;
+    for (double root : m_full[static_cast<std::size_t>(point - 1)]) {
+        if (same(root, last))
+            continue;
+        if (root < last && (!below || root > *below))
+            below = root;
+        if (root > last && (!above || root < *above))
+            above = root;
+    }
+    if (!below && !above)
+        return std::nullopt;
+    const double low = below ? (*below + last) / 2 : last - (*above - last) / 2;
+    const double high = above ? (*above + last) / 2 : last + (last - *below) / 2;
+    return rootBetween(point, low, high, last);
 }
 
 std::optional<double> Sweeper::rootBetween(int point, double low, double high, double guess)
@@ -314,15 +341,21 @@ bool Sweeper::advance(Clock::time_point until)
             place(0);
             m_next = 1;
         } else {
-            const int last = std::min(m_next + Stride - 1, count - 1);
+            const int last = std::min(m_next + m_stride - 1, count - 1);
             m_full[static_cast<std::size_t>(last)] = searchAll(last);
-            if (!followWindow(m_next, last)) {
-                clearWindow(m_next, last);
-                searchWindow(m_next, last);
-            } else {
+            if (followWindow(m_next, last)) {
                 place(last);
+                m_stride = std::min(m_stride * 2, MaxStride);
+                m_next = last + 1;
+            } else {
+                clearWindow(m_next, last);
+                if (m_stride > Stride) {
+                    m_stride = Stride; // followed again in windows of the first width
+                } else {
+                    searchWindow(m_next, last);
+                    m_next = last + 1;
+                }
             }
-            m_next = last + 1;
         }
         if (m_next >= count)
             finish();

@@ -52,16 +52,20 @@ struct SweepResult
 };
 
 // Computes a sweep a piece at a time, so that a window can keep its events flowing and drop the
-// work when the inputs change. The first point and every Stride-th are searched in full; between
-// them each branch is followed from the previous point's root (a narrow range around where the
-// curve is heading), which is far cheaper. Where the full searches disagree with what was
-// followed (a branch begins or ends), every point between them is searched in full.
+// work when the inputs change. The first point and the ends of windows of Stride points are
+// searched in full; between them each branch is followed from the previous point's root (a
+// narrow range around where the curve is heading), which is far cheaper. While the full searches
+// agree with what was followed, each window is twice as wide as the one before, up to MaxStride
+// (a periodic equation's full search costs as much as hundreds of steps followed). Where they
+// disagree (a branch begins or ends), the wide window is followed again in windows of Stride,
+// and such a window's every point is searched in full.
 class Sweeper
 {
 public:
     static constexpr int MinCount = 2;
     static constexpr int MaxCount = 100'000;
     static constexpr int Stride = 16;
+    static constexpr int MaxStride = 8 * Stride;
     static constexpr int MaxColumns = 16;
 
     // Throws SolveError for a request that cannot be swept, with a message for the user.
@@ -83,6 +87,7 @@ private:
     std::vector<double> searchAll(int point);
     std::vector<double> evaluateAt(int point);
     double follow(int column, int point);
+    std::optional<double> besideFirst(int point, double last);
     std::vector<double> unreached(int point) const;
     void place(int point);
     int freeColumn(int point);
@@ -97,6 +102,7 @@ private:
     std::vector<std::vector<double>> m_full; // full searches of the window's ends, by point
     std::vector<char> m_fullMore;            // whether such a search listed only some roots
     int m_next = 0;
+    int m_stride = Stride;
     bool m_done = false;
 };
 

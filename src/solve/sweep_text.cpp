@@ -1,6 +1,8 @@
 // A sweep from typed values, its CSV, and the ticks of the axes a plot of it reads by.
 #include "solve/sweep.h"
 
+#include "solve/difference.h"
+
 #include "solve/row_value.h"
 #include "solve/solve_error.h"
 
@@ -231,6 +233,25 @@ QString sweepCsv(const SweepResult &result)
         }
         if (result.columnCount() == 0)
             csv += u',';
+        csv += crlf;
+    }
+    return csv;
+}
+
+QString differenceCsv(const DifferenceResult &result)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString csv = heading(result.unknown, result.unknownUnit);
+    for (std::size_t c = 0; c < result.columns.size(); ++c)
+        csv += u',' + heading(QStringLiteral("left − right"), result.differenceUnit);
+    csv += crlf;
+    for (std::size_t i = 0; i < result.xs.size(); ++i) {
+        csv += csvNumber(result.unknownUnit.fromSi(result.xs[i]));
+        for (const std::vector<double> &column : result.columns) {
+            csv += u',';
+            if (std::isfinite(column[i]))
+                csv += csvNumber(result.differenceUnit.fromSi(column[i]));
+        }
         csv += crlf;
     }
     return csv;

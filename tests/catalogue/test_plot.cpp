@@ -17,12 +17,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 using namespace testsupport;
 using catalogue::PlotPanel;
@@ -34,6 +38,28 @@ const std::vector<Row> kCatalogue = {
     {"Kinetic energy", "E = 0.5 m v^2", "E = energy: J\nm = mass: kg\nv = speed: m/s", "motion"},
     {"Quadratic", "x^2 + b x + c = 0", "", "two roots, then none"},
 };
+
+// The keys the README's keyboard table names for the plot: each part before its ":".
+QStringList readmePlotKeys()
+{
+    QFile file(QStringLiteral(README_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList keys;
+    bool inPlot = false;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QStringList cells = QString::fromUtf8(raw).split(u'|');
+        if (cells.size() < 4)
+            continue;
+        const QString where = cells.at(1).trimmed();
+        if (!where.isEmpty())
+            inPlot = where == QStringLiteral("Plot");
+        if (inPlot)
+            for (const QString &part : cells.at(2).trimmed().split(QStringLiteral("; ")))
+                keys << part.section(u':', 0, 0);
+    }
+    return keys;
+}
 
 QList<QStringList> csvRows(const QString &path)
 {
@@ -316,6 +342,204 @@ private slots:
         QVERIFY(!panel->saveTo(sandbox->localAppData() + QStringLiteral("/no/such/plot.png"),
                                PlotPanel::Format::Png));
         QVERIFY(child<QLabel>(panel, "plotMessage")->text().contains(QStringLiteral("could not")));
+    }
+
+    // Ctrl+D: the two sides' difference around the roots, each root a dot on the zero line and
+    // a row of its own at the top of the table; Ctrl+D again: the curve across.
+    void differenceMarksTheRoots_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QList<double>>("roots");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("v from E = 0.5 m v^2")
+            << 1 << QStringList{"E=9", "m=2"} << QList<double>{-3, 3} << "left − right (J)";
+        QTest::newRow("x from x^2 + b x + c = 0")
+            << 2 << QStringList{"b=2", "c=-3"} << QList<double>{-3, 1} << "left − right";
+    }
+    void differenceMarksTheRoots()
+    {
+        QFETCH(int, slot);
+        QFETCH(QStringList, values);
+        QFETCH(QList<double>, roots);
+        QFETCH(QString, heading);
+        QList<QPair<QString, QString>> typed;
+        for (const QString &v : values)
+            typed << qMakePair(v.section(u'=', 0, 0), v.section(u'=', 1));
+        PlotPanel *panel = plotOf(slot, typed);
+        QVERIFY(panel);
+        panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTest::keyClick(panel, Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(panel->differenceShown());
+        QVERIFY(child<QPushButton>(panel, "difference")->isChecked());
+        QVERIFY(!child<QComboBox>(panel, "across")->isEnabled());
+
+        shell::PlotView *v = view(panel);
+        v->resize(600, 400);
+        QCOMPARE(v->data().yName, QStringLiteral("left − right"));
+        QImage image(v->size(), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        v->paintPlot(painter, image.size());
+        painter.end();
+        const QColor ink = v->palette().color(QPalette::Text);
+        // A dot just above the zero line at each root, and none halfway between them.
+        for (double root : roots)
+            QVERIFY2(nearColour(image, v->toPixel(root, 0, image.size()) - QPointF(0, 3), ink),
+                     qPrintable(QString::number(root)));
+        const double between = (roots.first() + roots.last()) / 2;
+        QVERIFY(!nearColour(image, v->toPixel(between, 0, image.size()) - QPointF(0, 3), ink));
+
+        auto *table = child<QTableWidget>(panel, "pointsTable");
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(a && a->tableInterface());
+        QAccessibleTableInterface *t = a->tableInterface();
+        QCOMPARE(t->columnCount(), 2);
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), heading);
+        for (int r = 0; r < roots.size(); ++r) {
+            QCOMPARE(table->verticalHeaderItem(r)->text(), QStringLiteral("Root %1").arg(r + 1));
+            QCOMPARE(solve::readValueText(t->cellAt(r, 0)->text(QAccessible::Name)).number,
+                     roots[r]);
+            QCOMPARE(solve::readValueText(t->cellAt(r, 1)->text(QAccessible::Name)).number, 0.0);
+        }
+        QCOMPARE(table->verticalHeaderItem(int(roots.size()))->text(), QStringLiteral("1"));
+        // Its CSV is the same points, with the same headings.
+        const QString path = sandbox->localAppData() + QStringLiteral("/difference.csv");
+        QVERIFY(panel->saveTo(path, PlotPanel::Format::Csv));
+        const QList<QStringList> csv = csvRows(path);
+        QCOMPARE(csv.first(), (QStringList{table->horizontalHeaderItem(0)->text(), heading}));
+        QCOMPARE(csv.size() - 1 + roots.size(), table->rowCount());
+        // The cursor on a root says so.
+        v->setCursor(panel->difference().rootPoints.front(), 0);
+        QVERIFY2(v->accessibleDescription().startsWith(QStringLiteral("root: ")),
+                 qPrintable(v->accessibleDescription()));
+
+        QTest::keyClick(panel, Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(!panel->differenceShown());
+        finish(panel);
+        QVERIFY(v->data().yName != QStringLiteral("left − right"));
+        QVERIFY(child<QComboBox>(panel, "across")->isEnabled());
+    }
+
+    // Print… through the seam that stands in for the dialog: a PDF of the plot; nothing when
+    // the dialog is cancelled.
+    void printsThePlot()
+    {
+        PlotPanel *panel = plotOf(1, {{"E", "9"}, {"m", "2"}});
+        QVERIFY(panel);
+        const QString pdf = sandbox->localAppData() + QStringLiteral("/plot.pdf");
+        bool print = false;
+        catalogue::setPrintSeam([&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return print;
+        });
+        click(panel, "printPlot");
+        QVERIFY(!QFile::exists(pdf));
+        print = true;
+        panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTest::keyClick(panel, Qt::Key_P, Qt::ControlModifier);
+        catalogue::setPrintSeam({});
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY2(bytes.size() > 5000, qPrintable(QString::number(bytes.size())));
+    }
+
+    // Every key the README names for the plot does what it says, and it names every key the
+    // plot has.
+    void everyPlotKeyInTheReadmeWorks()
+    {
+        using Check = std::function<void(PlotPanel *, shell::PlotView *)>;
+        const auto press = [](QWidget *w, int key, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(w, Qt::Key(key), modifiers);
+        };
+        const QHash<QString, Check> checks{
+            {"+ / −",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 const double all = v->view().width();
+                 press(v, Qt::Key_Plus);
+                 QVERIFY(v->view().width() < all);
+                 press(v, Qt::Key_Minus);
+                 QVERIFY(std::abs(v->view().width() - all) < 1e-9 * all);
+             }},
+            {"Shift+arrow keys",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 const QRectF all = v->view();
+                 press(v, Qt::Key_Right, Qt::ShiftModifier);
+                 press(v, Qt::Key_Up, Qt::ShiftModifier);
+                 QVERIFY(v->view().left() > all.left() && v->view().top() > all.top());
+             }},
+            {"Home",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 const QRectF all = v->view();
+                 press(v, Qt::Key_Plus);
+                 press(v, Qt::Key_Home);
+                 QCOMPARE(v->view(), all);
+             }},
+            {"Left / Right",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 press(v, Qt::Key_Right);
+                 press(v, Qt::Key_Right);
+                 press(v, Qt::Key_Left);
+                 QCOMPARE(v->cursorPoint(), 0);
+             }},
+            {"Up / Down",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 press(v, Qt::Key_Right);
+                 const int column = v->cursorColumn();
+                 press(v, column == 0 ? Qt::Key_Up : Qt::Key_Down);
+                 QVERIFY(v->cursorColumn() != column);
+             }},
+            {"Enter",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 press(v, Qt::Key_Right);
+                 press(v, Qt::Key_Return);
+                 auto *solve = shell::findWindow<SolveWindow>(QStringLiteral("Solve"));
+                 QCOMPARE(solve->valueBox("E")->text(), QString::number(v->data().xs[0], 'g', 17));
+             }},
+            {"Escape",
+             [&](PlotPanel *panel, shell::PlotView *v) {
+                 QPointer<PlotPanel> open(panel);
+                 press(v, Qt::Key_Escape);
+                 QTRY_VERIFY(!open || !open->isVisible());
+             }},
+            {"Ctrl+D",
+             [&](PlotPanel *panel, shell::PlotView *v) {
+                 press(v, Qt::Key_D, Qt::ControlModifier);
+                 QVERIFY(panel->differenceShown());
+                 press(v, Qt::Key_D, Qt::ControlModifier);
+                 QVERIFY(!panel->differenceShown());
+             }},
+            {"Ctrl+P",
+             [&](PlotPanel *, shell::PlotView *v) {
+                 bool asked = false;
+                 catalogue::setPrintSeam([&](QPrinter &) { return asked = true, false; });
+                 press(v, Qt::Key_P, Qt::ControlModifier);
+                 catalogue::setPrintSeam({});
+                 QVERIFY(asked);
+             }},
+        };
+        QStringList said = readmePlotKeys(), known = checks.keys();
+        said.sort();
+        known.sort();
+        QCOMPARE(said, known);
+        for (const QString &key : said) {
+            PlotPanel *panel = plotOf(1, {{"E", "9"}, {"m", "2"}});
+            QVERIFY(panel);
+            panel->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(panel));
+            shell::PlotView *v = view(panel);
+            v->setFocus();
+            checks.value(key)(panel, v);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(key));
+            if (key != QStringLiteral("Escape"))
+                panel->close();
+            settle();
+        }
     }
 
     void theKeyOpensIt()

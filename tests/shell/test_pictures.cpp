@@ -70,6 +70,9 @@ private slots:
         QTest::newRow("Help Solve and Library")
             << "Help1"
             << "Image3" << shell::Artwork::SolveAndLibraryFile << QSize(250, 183);
+        QTest::newRow("Help Solve plot")
+            << "Help1"
+            << "Image4" << shell::Artwork::SolvePlotFile << QSize(250, 140);
         QTest::newRow("Start Solve and Library")
             << "Start"
             << "Image2" << shell::Artwork::SolveAndLibraryFile << QSize(250, 183);

@@ -279,6 +279,21 @@ private slots:
         }
     }
 
+    // A range whose middle sample falls within rounding of the root, where the residual in
+    // double and in extended precision disagree on its sign there: the root is still found.
+    void aSampleWithinRoundingOfTheRoot()
+    {
+        const Solver solver(QStringLiteral("A = P(1 + r/n)^(n t)"),
+                            QStringLiteral("r = rate: 1/yr\nn = periods/year: 1/yr\nt = time: yr"));
+        SolveRequest request;
+        request.values = boxes({"P = 149.62406015037594", "r = 0.05", "n = 12", "t = 10"});
+        request.low = QStringLiteral("164.70094976902828");
+        request.high = QStringLiteral("328.16354653227449");
+        const Solution s = solver.solve(request);
+        QCOMPARE(s.values.size(), 1);
+        QVERIFY(std::abs(s.values[0].si - 246.432248150651) < 1e-9);
+    }
+
     // A stretch where the residual only rounds to zero is reported as such, not as roots.
     void roundingStretchIsFlagged()
     {

@@ -1,5 +1,6 @@
 // A sweep: the unknown solved across a range of another variable, its branches and gaps, its CSV,
 // and the axes a plot of it is read by.
+#include "solve/difference.h"
 #include "solve/equation.h"
 #include "solve/solve_error.h"
 #include "solve/solver.h"
@@ -54,12 +55,16 @@ private slots:
     void csvHeaderAndCells();
     void foldEndsBothBranches();
     void poleBreaksTheCurve();
+    void periodicBranchesNeverJoinAcrossAPole();
     void slicedSweepIsTheWholeSweep();
     void refusedSweeps_data();
     void refusedSweeps();
     void ticks_data();
     void ticks();
     void logAxisWanted();
+    void differenceCrossesZeroAtTheRoots_data();
+    void differenceCrossesZeroAtTheRoots();
+    void differenceWithoutRootsCentresOnTheGuess();
 };
 
 void TestSweep::pointsSatisfyTheEquation_data()
@@ -220,6 +225,31 @@ void TestSweep::poleBreaksTheCurve()
     }
 }
 
+// tan x = k across k up to 50, where each root nears an asymptote: every value is a root, and a
+// curve is never joined from one period into the next.
+void TestSweep::periodicBranchesNeverJoinAcrossAPole()
+{
+    const Solver solver(QStringLiteral("tan(x) = k"), QString());
+    const SweepResult r =
+        sweep(solver, readSweepRequest(solver, valuesOf({}), QStringLiteral("k"),
+                                       QStringLiteral("0.1"), QStringLiteral("50"), 400, false));
+    QVERIFY(r.columnCount() >= 4);
+    const auto period = [](double x) { return std::floor((x - M_PI / 2) / M_PI); };
+    for (int c = 0; c < r.columnCount(); ++c) {
+        int values = 0;
+        for (int i = 0; i < r.pointCount(); ++i) {
+            if (!r.hasValue(c, i))
+                continue;
+            ++values;
+            const double k = r.xs[static_cast<std::size_t>(i)];
+            QVERIFY(std::abs(std::tan(r.value(c, i)) - k) <= 1e-6 * k);
+            if (i > 0 && r.joined[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)])
+                QCOMPARE(period(r.value(c, i)), period(r.value(c, i - 1)));
+        }
+        QCOMPARE(values, r.pointCount()); // a root in every period at every k: no gap
+    }
+}
+
 // A window that computes a piece at a time gets the same points as one sweep at once.
 void TestSweep::slicedSweepIsTheWholeSweep()
 {
@@ -350,3 +380,100 @@ void TestSweep::logAxisWanted()
 
 QTEST_GUILESS_MAIN(TestSweep)
 #include "test_sweep.moc"
+
+void TestSweep::differenceCrossesZeroAtTheRoots_data()
+{
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QString>("definitions");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<int>("roots");
+    QTest::addColumn<QString>("unit");
+    // Poles at pole + n·period (a period of 0: one pole), none where NaN.
+    QTest::addColumn<double>("pole");
+    QTest::addColumn<double>("period");
+    const double none = std::nan("");
+    QTest::newRow("two roots, in the sides' unit")
+        << "E = 0.5 m v^2"
+        << "E = energy: J\nm = mass: kg\nv = speed: m/s" << QStringList{"E = 9", "m = 2"} << 2
+        << "J" << none << 0.0;
+    QTest::newRow("plain numbers")
+        << "x^2 + b x + c = 0"
+        << "" << QStringList{"b = 2", "c = -3"} << 2 << "" << none << 0.0;
+    QTest::newRow("each sign of ± its own curve")
+        << "y = x ± 1"
+        << "" << QStringList{"y = 2"} << 2 << "" << none << 0.0;
+    QTest::newRow("poles between the roots")
+        << "tan(x) = k"
+        << "" << QStringList{"k = 1", "x ="} << -1 << "" << M_PI / 2 << M_PI;
+    QTest::newRow("a pole between two roots")
+        << "y = x - 1/x"
+        << "" << QStringList{"y = 0"} << 2 << "" << 0.0 << 0.0;
+}
+
+// Every root is a point of its own where one curve is zero, with the sign changing about it; the
+// curve is never drawn joined across a pole.
+void TestSweep::differenceCrossesZeroAtTheRoots()
+{
+    QFETCH(QString, equation);
+    QFETCH(QString, definitions);
+    QFETCH(QStringList, values);
+    QFETCH(int, roots);
+    QFETCH(QString, unit);
+    QFETCH(double, pole);
+    QFETCH(double, period);
+    const Solver solver(equation, definitions);
+    const DifferenceResult r = sampleDifference(solver, valuesOf(values), 400);
+    if (roots >= 0)
+        QCOMPARE(int(r.roots.size()), roots);
+    QVERIFY(!r.roots.empty());
+    QCOMPARE(r.differenceUnit.text, unit);
+    QVERIFY(r.xs.front() < r.roots.front() && r.xs.back() > r.roots.back());
+    QVERIFY(std::is_sorted(r.xs.begin(), r.xs.end()));
+    QCOMPARE(r.rootPoints.size(), r.roots.size());
+    for (std::size_t k = 0; k < r.roots.size(); ++k) {
+        const auto p = static_cast<std::size_t>(r.rootPoints[k]);
+        QCOMPARE(r.xs[p], r.roots[k]);
+        bool crosses = false;
+        for (const std::vector<double> &column : r.columns) {
+            double scale = 0;
+            for (double d : column)
+                scale = std::isfinite(d) ? std::max(scale, std::abs(d)) : scale;
+            crosses = crosses ||
+                      (std::abs(column[p]) <= 1e-9 * scale && column[p - 1] * column[p + 1] < 0);
+        }
+        QVERIFY2(crosses, qPrintable(QString::number(r.roots[k])));
+    }
+    if (std::isnan(pole))
+        return;
+    int poles = 0;
+    for (std::size_t i = 1; i < r.xs.size(); ++i) {
+        const double n = period == 0 ? 0 : std::ceil((r.xs[i - 1] - pole) / period);
+        if (pole + n * period > r.xs[i] || pole + n * period < r.xs[i - 1])
+            continue;
+        ++poles;
+        for (std::size_t c = 0; c < r.columns.size(); ++c)
+            QVERIFY2(!r.joined[c][i], qPrintable(QString::number(r.xs[i])));
+    }
+    QVERIFY(poles > 0);
+}
+
+// x² + 1 = 0 has no real root: the difference is shown around the guess, above zero throughout.
+void TestSweep::differenceWithoutRootsCentresOnTheGuess()
+{
+    const Solver solver(QStringLiteral("x^2 + 1 = 0"), QString());
+    SolveRequest values = valuesOf({});
+    values.guess = QStringLiteral("10");
+    const DifferenceResult r = sampleDifference(solver, values, 101);
+    QVERIFY(r.roots.empty());
+    QCOMPARE(r.pointCount(), 101);
+    const Csv csv = readCsv(differenceCsv(r));
+    QCOMPARE(csv.header, (QStringList{"x", "left − right"}));
+    QCOMPARE(csv.rows.size(), 101);
+    QCOMPARE(csv.rows[5], (QStringList{"1", "2"}));
+    QCOMPARE(r.xs.front(), 0.0);
+    QCOMPARE(r.xs.back(), 20.0);
+    for (double d : r.columns.front())
+        QVERIFY(d >= 1);
+    QVERIFY_THROWS_EXCEPTION(
+        SolveError, sampleDifference(Solver(QStringLiteral("2 x"), QString()), valuesOf({}), 10));
+}
