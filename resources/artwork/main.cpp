@@ -2,7 +2,8 @@
 //   vontrel_artwork <folder>
 // writes icons/<name>.svg, icons/<name>-<size>.png and, for the window's sizes,
 // icons/<name>-<size>.argb for both icons, pictures/*.png, and screenshots/main-window.png,
-// screenshots/solve-window.png and screenshots/solve-plot.png for the documentation.
+// screenshots/solve-window.png, screenshots/solve-plot.png and screenshots/solve-together.png for
+// the documentation.
 #include "icons.h"
 #include "pictures.h"
 
@@ -116,5 +117,7 @@ int main(int argc, char *argv[])
                out.filePath(QStringLiteral("screenshots/solve-window.png")));
     ok &=
         save(artwork::solvePlotShot(1), out.filePath(QStringLiteral("screenshots/solve-plot.png")));
+    ok &= save(artwork::solveSetShot(1),
+               out.filePath(QStringLiteral("screenshots/solve-together.png")));
     return ok ? 0 : 1;
 }

@@ -4,9 +4,11 @@
 #include "catalogue/library_window.h"
 #include "catalogue/main_window.h"
 #include "catalogue/plot_panel.h"
+#include "catalogue/set_window.h"
 #include "catalogue/solve_window.h"
 #include "shell/chrome.h"
 #include "shell/controls.h"
+#include "solve/equation_sets.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -88,6 +90,22 @@ QImage solveWindowShot(qreal scale)
                         QStringLiteral("E = energy: J\nm = mass: kg\nv = speed: m/s"));
     window.valueBox(QStringLiteral("E"))->setText(QStringLiteral("9 J"));
     window.valueBox(QStringLiteral("m"))->setText(QStringLiteral("2 kg"));
+    window.solveNow();
+    return drawnAt(window, scale);
+}
+
+QImage solveSetShot(qreal scale)
+{
+    catalogue::SetWindow window;
+    window.showEntries(solve::EquationSets::shared().sets().front().entries());
+    const auto set = [&](const char *name, const char *text) {
+        window.findChild<QLineEdit *>(QString::fromLatin1(name))->setText(QString::fromUtf8(text));
+    };
+    set("value_v", "20 m/s");
+    set("value_g", "9.81 m/s²");
+    set("value_R", "38.0036 m");
+    set("low_theta", "0");
+    set("high_theta", "pi/2");
     window.solveNow();
     return drawnAt(window, scale);
 }

@@ -17,5 +17,6 @@ QImage solveWindowShot(qreal scale = 1); // the Solve window at its own size, a 
 QImage solveAndLibrary(qreal scale);     // 250 x 183: the Library searched, Solve beside it
 QImage solvePlotShot(qreal scale = 1);   // the Solve window and its plot side by side, computed
 QImage solveWithPlot(qreal scale);       // 250 x 140: the Solve window, its plot over it
+QImage solveSetShot(qreal scale = 1);    // Solve together on the projectile pair, both angles found
 
 } // namespace artwork

@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <numbers>
 
 namespace solve {
 
@@ -109,6 +110,9 @@ private:
         if (const auto number = scanNumber(m_text, m_pos); number && !number->outOfRange) {
             value = number->value;
             m_pos += number->length;
+        } else if (afterSpace() && piAt()) {
+            value = std::numbers::pi;
+            m_constant = true;
         } else if (const Constant *c = afterSpace() ? constantAt() : nullptr) {
             const std::optional<Unit> unit =
                 c->unitText.isEmpty() ? Unit{} : m_units.knownUnit(c->unitText);
@@ -182,6 +186,20 @@ private:
         const QChar c = m_text[at];
         return c.isSpace() || isTimes(c) || c == u'/' || c == u'^' || c == u')' ||
                superscript(c) >= 0;
+    }
+
+    // "pi" or "π" as a word of its own ("pi/2", "π/4", "pi rad"): the number, not a constant of
+    // nature, and no unit's name begins with it.
+    bool piAt() const
+    {
+        const qsizetype length =
+            m_text[m_pos] == QChar(0x03C0)                                                 ? 1
+            : m_text.mid(m_pos, 2).compare(QStringLiteral("pi"), Qt::CaseInsensitive) == 0 ? 2
+                                                                                           : 0;
+        if (length == 0 || !endsWord(m_pos + length))
+            return false;
+        m_pos += length;
+        return true;
     }
 
     // The longest constant's name or symbol that starts here and ends a word.

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <numbers>
+
 #include <cmath>
 
 using namespace solve;
@@ -213,6 +215,16 @@ private slots:
                                     << "Hz" << 5.0 << "Hz";
         QTest::newRow("negative") << "−2 c"
                                   << "m/s" << -599584916.0 << "m/s";
+        QTest::newRow("pi alone") << "pi"
+                                  << "rad" << std::numbers::pi << "rad";
+        QTest::newRow("pi over two") << "pi/2"
+                                     << "rad" << std::numbers::pi / 2 << "rad";
+        QTest::newRow("the Greek letter over four") << "π/4"
+                                                    << "" << std::numbers::pi / 4 << "";
+        QTest::newRow("pi with a unit") << "Pi rad"
+                                        << "rad" << std::numbers::pi << "rad";
+        QTest::newRow("pi times a number") << "pi*0.5"
+                                           << "" << std::numbers::pi / 2 << "";
         QTest::newRow("as typed") << "20 degC"
                                   << "K" << 293.15 << "K";
     }
@@ -236,6 +248,7 @@ private slots:
         QTest::newRow("number and e") << "3e";
         QTest::newRow("dangling") << "3 /";
         QTest::newRow("wrong kind stays") << "12 volts";
+        QTest::newRow("a word that starts with pi") << "pint2";
     }
     void textThatCannotBeWorkedOutIsLeftForTheReader()
     {
