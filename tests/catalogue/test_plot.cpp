@@ -99,10 +99,7 @@ class TestPlot : public QObject
     // Solve opened on an entry with its values typed, and its plot computed.
     PlotPanel *plotOf(int slot, const QList<QPair<QString, QString>> &values)
     {
-        auto *main = shell::openWindow<catalogue::Form1>(QStringLiteral("Form1"));
-        click(main, QStringLiteral("lbl%1").arg(slot));
-        click(main, "solveme");
-        auto *solve = shell::findWindow<SolveWindow>(QStringLiteral("Solve"));
+        SolveWindow *solve = openSolveFor(slot);
         if (!solve)
             return nullptr;
         for (const auto &[name, text] : values)
@@ -222,7 +219,7 @@ private slots:
         PlotPanel *panel = plotOf(1, {{"E", "9"}, {"m", "2"}});
         QVERIFY(panel);
         shell::PlotView *v = view(panel);
-        auto *solve = shell::findWindow<SolveWindow>(QStringLiteral("Solve"));
+        auto *solve = solveWindow();
         // By the mouse: the upper curve at point 100.
         const shell::PlotData &d = v->data();
         const QPointF at = v->toPixel(d.xs[100], d.columns[1][100], v->size());
@@ -279,7 +276,7 @@ private slots:
         // 5000 points take more than one turn of the event loop: the windows answer meanwhile.
         QCoreApplication::processEvents();
         QVERIFY(panel->computing());
-        auto *solve = shell::findWindow<SolveWindow>(QStringLiteral("Solve"));
+        auto *solve = solveWindow();
         QSignalSpy finished(panel, &PlotPanel::finished);
         solve->valueBox("m")->setText(QStringLiteral("8"));
         finish(panel);
@@ -296,9 +293,9 @@ private slots:
         QVERIFY(panel);
         child<QSpinBox>(panel, "points")->setValue(5000);
         QTRY_VERIFY(panel->computing());
-        click(shell::openWindow<catalogue::Form1>(QStringLiteral("Form1")), "lbl2");
+        click(mainWindow(), "lbl2");
         QCOMPARE(panel->windowTitle(), QStringLiteral("Plot: x^2 + b x + c = 0"));
-        auto *solve = shell::findWindow<SolveWindow>(QStringLiteral("Solve"));
+        auto *solve = solveWindow();
         solve->valueBox("b")->setText(QStringLiteral("2"));
         solve->valueBox("c")->setText(QStringLiteral("-3"));
         finish(panel);
@@ -497,7 +494,7 @@ private slots:
              [&](PlotPanel *, shell::PlotView *v) {
                  press(v, Qt::Key_Right);
                  press(v, Qt::Key_Return);
-                 auto *solve = shell::findWindow<SolveWindow>(QStringLiteral("Solve"));
+                 auto *solve = solveWindow();
                  QCOMPARE(solve->valueBox("E")->text(), QString::number(v->data().xs[0], 'g', 17));
              }},
             {"Escape",
@@ -544,10 +541,7 @@ private slots:
 
     void theKeyOpensIt()
     {
-        auto *main = shell::openWindow<catalogue::Form1>(QStringLiteral("Form1"));
-        click(main, "lbl1");
-        click(main, "solveme");
-        auto *solve = shell::findWindow<SolveWindow>(QStringLiteral("Solve"));
+        auto *solve = openSolveFor(1);
         QVERIFY(solve);
         solve->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(solve));

@@ -1,7 +1,6 @@
 // Measured values in the Solve window, on the real windows: uncertainties typed in the value
 // boxes, the solutions with theirs, which input adds how much under them, the copy forms, and the
 // data file never touched.
-#include "catalogue/main_window.h"
 #include "catalogue/solve_window.h"
 #include "shell/windows.h"
 #include "support/test_support.h"
@@ -16,7 +15,6 @@
 #include <QTimer>
 
 using namespace testsupport;
-using catalogue::Form1;
 using catalogue::SolveWindow;
 
 namespace {
@@ -39,12 +37,9 @@ class TestSolveUncertainty : public QObject
     Q_OBJECT
     std::unique_ptr<Sandbox> sandbox;
 
-    Form1 *main() { return shell::openWindow<Form1>(QStringLiteral("Form1")); }
     SolveWindow *openFor(int slot)
     {
-        click(main(), QStringLiteral("lbl%1").arg(slot));
-        click(main(), "solveme");
-        SolveWindow *s = shell::findWindow<SolveWindow>(QStringLiteral("Solve"));
+        SolveWindow *s = openSolveFor(slot);
         // The solutions' menu key works in the active window.
         s->activateWindow();
         (void)QTest::qWaitFor([s] { return QApplication::activeWindow() == s; });

@@ -63,14 +63,9 @@ class TestSolveWindow : public QObject
     Q_OBJECT
     std::unique_ptr<Sandbox> sandbox;
 
-    Form1 *main() { return shell::openWindow<Form1>(QStringLiteral("Form1")); }
-    SolveWindow *solver() { return shell::findWindow<SolveWindow>(QStringLiteral("Solve")); }
-    SolveWindow *openFor(int slot)
-    {
-        click(main(), QStringLiteral("lbl%1").arg(slot));
-        click(main(), "solveme");
-        return solver();
-    }
+    static Form1 *main() { return mainWindow(); }
+    static SolveWindow *solver() { return solveWindow(); }
+    static SolveWindow *openFor(int slot) { return openSolveFor(slot); }
 
 private slots:
     void init()

@@ -5,6 +5,7 @@
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/editor.h"
 #include "catalogue/main_window.h"
+#include "catalogue/solve_window.h"
 #include "shell/about_window.h"
 #include "shell/controls.h"
 #include "shell/focus_frames.h"
@@ -115,6 +116,23 @@ QStringList titles(const catalogue::Form1 *main)
     for (int n = 1; n <= catalogue::SlotCount; ++n)
         out << main->titleLabel(n)->caption();
     return out;
+}
+
+catalogue::Form1 *mainWindow()
+{
+    return shell::openWindow<catalogue::Form1>(QString::fromLatin1(shell::WindowName::Main));
+}
+
+catalogue::SolveWindow *solveWindow()
+{
+    return shell::findWindow<catalogue::SolveWindow>(QString::fromLatin1(shell::WindowName::Solve));
+}
+
+catalogue::SolveWindow *openSolveFor(int slot)
+{
+    click(mainWindow(), QStringLiteral("lbl%1").arg(slot));
+    click(mainWindow(), QStringLiteral("solveme"));
+    return solveWindow();
 }
 
 QByteArray catalogueBytes(const std::vector<Row> &rows)

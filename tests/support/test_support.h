@@ -15,7 +15,8 @@
 // message boxes and the end of the program, and small readers and writers of the data files.
 namespace catalogue {
 class Form1;
-}
+class SolveWindow;
+} // namespace catalogue
 
 namespace testsupport {
 
@@ -66,6 +67,14 @@ QByteArray catalogueBytes(const std::vector<Row> &rows);
 
 // Clicks a named control of a window with the left button.
 void click(QWidget *window, const QString &controlName);
+
+// The main window, opened as the program opens it, or the one already open.
+catalogue::Form1 *mainWindow();
+// The open Solve window, or nullptr.
+catalogue::SolveWindow *solveWindow();
+// Solve opened on the entry at `slot` as the user opens it: a click on its title, then on
+// Solve. Nullptr when Solve did not open.
+catalogue::SolveWindow *openSolveFor(int slot);
 // Sends one mouse event to a control, at a point of its own.
 void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
            Qt::MouseButtons buttons);
