@@ -32,14 +32,12 @@ namespace {
 
 const QString kFull = QStringLiteral("Database is full. Delete a record to add new.");
 
-Form1 *mainWindow() { return shell::openWindow<Form1>(QStringLiteral("Form1")); }
 LibraryWindow *openLibrary() { return shell::openWindow<LibraryWindow>(QStringLiteral("Library")); }
 LibraryWindow *libraryWindow()
 {
     return shell::findWindow<LibraryWindow>(QStringLiteral("Library"));
 }
 Form2 *editor() { return shell::findWindow<Form2>(QStringLiteral("Form2")); }
-SolveWindow *solveWindow() { return shell::findWindow<SolveWindow>(QStringLiteral("Solve")); }
 
 // Keys go where the user's keys go: to the focused control of the active window.
 void key(QWidget *w, int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
