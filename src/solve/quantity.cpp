@@ -1,6 +1,7 @@
 #include "solve/quantity.h"
 
 #include "solve/number_text.h"
+#include "solve/typed_text.h"
 #include "solve/solve_error.h"
 
 #include <clocale>
