@@ -102,8 +102,8 @@ void EquationReader::tokenize()
                 t.op = u'/';
             } else if (isMinusSign(c)) {
                 t.op = u'-';
-            } else if (c == QChar(PlusMinusSign) || c == u'+' || c == u'^' || c == u'(' || c == u')' ||
-                       c == u'=') {
+            } else if (c == QChar(PlusMinusSign) || c == u'+' || c == u'^' || c == u'(' ||
+                       c == u')' || c == u'=') {
                 t.op = c.unicode();
             } else {
                 failAt(t);

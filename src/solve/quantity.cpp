@@ -1,8 +1,8 @@
 #include "solve/quantity.h"
 
 #include "solve/number_text.h"
-#include "solve/typed_text.h"
 #include "solve/solve_error.h"
+#include "solve/typed_text.h"
 
 #include <clocale>
 #include <cmath>

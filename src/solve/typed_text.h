@@ -11,16 +11,16 @@
 // and writer in solve takes them from here, so "m²", "x − 1" and "a·b" mean one thing everywhere.
 namespace solve {
 
-inline constexpr char16_t MinusSign = 0x2212;         // −, written in every number shown
-inline constexpr char16_t EnDash = 0x2013;            // –, the minus of many word processors
-inline constexpr char16_t TimesSign = 0x00D7;         // ×
-inline constexpr char16_t MiddleDot = 0x00B7;         // ·
-inline constexpr char16_t DotOperator = 0x22C5;       // ⋅
-inline constexpr char16_t DivisionSign = 0x00F7;      // ÷
-inline constexpr char16_t PlusMinusSign = 0x00B1;     // ±
-inline constexpr char16_t DegreeSign = 0x00B0;        // °
-inline constexpr char16_t SuperscriptMinus = 0x207B;  // ⁻
-inline constexpr char16_t SuperscriptPlus = 0x207A;   // ⁺
+inline constexpr char16_t MinusSign = 0x2212;        // −, written in every number shown
+inline constexpr char16_t EnDash = 0x2013;           // –, the minus of many word processors
+inline constexpr char16_t TimesSign = 0x00D7;        // ×
+inline constexpr char16_t MiddleDot = 0x00B7;        // ·
+inline constexpr char16_t DotOperator = 0x22C5;      // ⋅
+inline constexpr char16_t DivisionSign = 0x00F7;     // ÷
+inline constexpr char16_t PlusMinusSign = 0x00B1;    // ±
+inline constexpr char16_t DegreeSign = 0x00B0;       // °
+inline constexpr char16_t SuperscriptMinus = 0x207B; // ⁻
+inline constexpr char16_t SuperscriptPlus = 0x207A;  // ⁺
 inline constexpr char16_t SuperscriptDigits[] = {0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074,
                                                  0x2075, 0x2076, 0x2077, 0x2078, 0x2079}; // ⁰…⁹
 

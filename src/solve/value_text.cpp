@@ -114,7 +114,8 @@ private:
             ++at;
         if (const qsizetype end = superscriptRunEnd(m_text, at); end > at) {
             bool ok = false;
-            const int power = plainFromSuperscripts(QStringView(m_text).mid(at, end - at)).toInt(&ok);
+            const int power =
+                plainFromSuperscripts(QStringView(m_text).mid(at, end - at)).toInt(&ok);
             m_pos = end;
             return ok ? std::optional<double>(power) : std::nullopt;
         }
