@@ -38,17 +38,20 @@ EquationReader::EquationReader(const QString &text, const QStringList &variableN
 void EquationReader::failAt(const Token &t, const QString &why) const
 {
     const QString before = m_text.left(t.start).trimmed();
-    QString message;
-    if (before.isEmpty())
-        message = t.kind == Token::End
-                      ? QStringLiteral("the equation is empty")
-                      : QStringLiteral("cannot read the equation at '%1'")
-                            .arg(m_text.mid(t.start, std::max<qsizetype>(1, t.end - t.start)));
-    else
-        message = QStringLiteral("cannot read the equation after '%1'").arg(before);
+    const bool empty = before.isEmpty() && t.kind == Token::End;
+    // The token where reading stopped; at the end, the place where something is missing.
+    const TextSpan where{t.start,
+                         t.kind == Token::End ? 0 : std::max<qsizetype>(1, t.end - t.start)};
+    QString message = empty ? QStringLiteral("the equation is empty")
+                      : before.isEmpty()
+                          ? QStringLiteral("cannot read the equation at '%1'")
+                                .arg(m_text.mid(where.start, where.length))
+                          : QStringLiteral("cannot read the equation after '%1'").arg(before);
     if (!why.isEmpty())
         message += QStringLiteral(": ") + why;
-    throw SolveError(message);
+    if (empty)
+        throw SolveError(message); // nothing to mark
+    throw SolveError(message, where);
 }
 
 void EquationReader::tokenize()
@@ -71,7 +74,8 @@ void EquationReader::tokenize()
             t.end = i + number->length;
             if (number->outOfRange)
                 throw SolveError(QStringLiteral("the number %1 is too large or too small to use")
-                                     .arg(m_text.mid(i, number->length)));
+                                     .arg(m_text.mid(i, number->length)),
+                                 TextSpan{i, number->length});
         } else if (c == QChar(Half) || c == QChar(Quarter) || c == QChar(ThreeQuarters)) {
             t.kind = Token::Number;
             t.value = c == QChar(Half) ? 0.5 : c == QChar(Quarter) ? 0.25 : 0.75;
@@ -106,6 +110,8 @@ void EquationReader::tokenize()
                        c == u')' || c == u'=') {
                 t.op = c.unicode();
             } else {
+                if (c.isHighSurrogate() && i + 1 < m_text.size() && m_text[i + 1].isLowSurrogate())
+                    t.end = i + 2; // a character beyond the first plane is one character
                 failAt(t);
             }
         }
