@@ -91,7 +91,7 @@ QString writtenKey(QString text)
 {
     text.replace(QStringLiteral("^2"), QStringLiteral("²"));
     text.replace(QStringLiteral("^3"), QStringLiteral("³"));
-    text.replace(QChar(0x00B7), u' ');
+    text.replace(QChar(MiddleDot), u' ');
     text.replace(u'*', u' ');
     text.replace(QChar(0x03BC), QChar(0x00B5));
     return text.simplified();

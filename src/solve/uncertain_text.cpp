@@ -21,6 +21,11 @@ namespace {
 
 const QChar PlusMinus(PlusMinusSign);
 const QChar Minus(MinusSign);
+// For patterns: one character of a power written in superscript ("⁻¹", "²").
+QString superscriptPowerCharacter()
+{
+    return QStringLiteral("[") + superscriptText(u"-0123456789") + QStringLiteral("]");
+}
 
 SolveError unreadable(const QString &text)
 {
@@ -184,9 +189,11 @@ double constantUncertainty(const QString &valueText)
     if (const Constant *c = findConstant(t))
         return c->value != 0 ? c->uncertainty / std::abs(c->value) : 0;
     // Factors between spaces, times signs and slashes, each a number or a constant with a power.
-    static const QRegularExpression between(QStringLiteral("[\\s*/\u00D7\u00B7\u22C5]+"));
-    static const QRegularExpression power(QStringLiteral(
-        "(\\^\\s*[+\\-\u2212]?[\\d.]+|[\u207B\u2070\u00B9\u00B2\u00B3\u2074-\u2079]+)$"));
+    static const QRegularExpression between(QStringLiteral("[\\s/*") + QChar(TimesSign) +
+                                            QChar(MiddleDot) + QChar(DotOperator) +
+                                            QStringLiteral("]+"));
+    static const QRegularExpression power(QStringLiteral("(\\^\\s*[+\\-\u2212]?[\\d.]+|") +
+                                          superscriptPowerCharacter() + QStringLiteral("+)$"));
     double variance = 0;
     for (QString factor : t.split(between, Qt::SkipEmptyParts)) {
         if (factor.front().isDigit() || factor.front() == u'.' || isMinusSign(factor.front()))
@@ -446,8 +453,8 @@ std::optional<QString> unitMacro(const QString &symbol)
 // One factor "s^2", "m³", "K^-1" written the siunitx way, `per` when it stands below a slash.
 std::optional<QString> siunitxFactor(const QString &factor, bool per)
 {
-    static const QRegularExpression power(QStringLiteral(
-        "^(.+?)(?:\\^\\s*([+\\-\u2212]?\\d+)|([\u207B\u2070\u00B9\u00B2\u00B3\u2074-\u2079]+))?$"));
+    static const QRegularExpression power(QStringLiteral("^(.+?)(?:\\^\\s*([+\\-\u2212]?\\d+)|(") +
+                                          superscriptPowerCharacter() + QStringLiteral("+))?$"));
     const QRegularExpressionMatch m = power.match(factor);
     if (!m.hasMatch())
         return std::nullopt;
