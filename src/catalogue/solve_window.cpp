@@ -65,39 +65,6 @@ QString asSentence(QString text)
     return text;
 }
 
-// Where an equation that cannot be read goes wrong, from the reader's message ("… after 'm *'",
-// "… at '%'"): the start and length of the part to mark.
-std::optional<std::pair<qsizetype, qsizetype>> badPart(const QString &message,
-                                                       const QString &equation)
-{
-    const auto quoted = [&](const QString &lead) -> std::optional<QString> {
-        const qsizetype at = message.indexOf(lead);
-        if (at < 0)
-            return std::nullopt;
-        const qsizetype from = at + lead.size();
-        const qsizetype to = message.indexOf(u'\'', from);
-        return to < 0 ? std::nullopt : std::optional<QString>(message.mid(from, to - from));
-    };
-    qsizetype start = -1;
-    if (const auto before = quoted(QStringLiteral("after '"))) {
-        const qsizetype at = equation.indexOf(*before);
-        if (at >= 0)
-            start = at + before->size();
-    } else if (quoted(QStringLiteral("at '"))) {
-        start = 0;
-    }
-    if (start < 0)
-        return std::nullopt;
-    while (start < equation.size() && equation[start].isSpace())
-        ++start;
-    qsizetype end = start;
-    while (end < equation.size() && !equation[end].isSpace())
-        ++end;
-    if (end == start) // at the end: mark where something is missing
-        return std::pair{equation.size(), qsizetype(0)};
-    return std::pair{start, end - start};
-}
-
 } // namespace
 
 SolveWindow::SolveWindow()
@@ -157,7 +124,7 @@ void SolveWindow::showEquation(const QString &name, const QString &equation,
     try {
         m_solver = std::make_unique<solve::Solver>(equation, variables);
     } catch (const solve::SolveError &e) {
-        showUnreadable(e.message());
+        showUnreadable(e);
     }
     showRows();
     // Definitions whose units do not fit the equation: said before any solve.
@@ -166,13 +133,13 @@ void SolveWindow::showEquation(const QString &name, const QString &equation,
     emit equationShown();
 }
 
-void SolveWindow::showUnreadable(const QString &message)
+void SolveWindow::showUnreadable(const solve::SolveError &error)
 {
-    showMessage(message);
-    const auto part = badPart(message, m_equation);
-    if (!part)
+    showMessage(error.message());
+    // The reader says where in the equation it stopped; other errors mark nothing.
+    if (!error.where())
         return;
-    const auto [start, length] = *part;
+    const auto [start, length] = *error.where();
     const QString marked =
         length > 0 ? m_equation.mid(start, length).toHtmlEscaped() : QStringLiteral("&nbsp;?");
     m_equationLabel->setTextFormat(Qt::RichText);

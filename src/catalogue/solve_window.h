@@ -20,6 +20,7 @@ class QSpinBox;
 
 namespace solve {
 class Solver;
+class SolveError;
 struct Solution;
 struct SolveRequest;
 struct Unit;
@@ -114,7 +115,7 @@ private:
     void showSolution();
     void showMessage(const QString &message);
     void showAnswerLine(const QString &text, bool answer);
-    void showUnreadable(const QString &message);
+    void showUnreadable(const solve::SolveError &error);
     bool checkWhatIsGiven();
     QString target() const;
     QString workedText(const QString &variable, const QString &typed) const;

@@ -1,5 +1,7 @@
 #include "solve/definitions.h"
 
+#include "solve/typed_text.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -11,10 +13,6 @@ namespace {
 // that "number of moles in the gas" keeps its meaning whole.
 constexpr qsizetype MaxInUnitLength = 12;
 constexpr char16_t GreekCapitalDelta = 0x0394;
-
-bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
-
-bool isNameChar(QChar c) { return isNameStart(c) || (c >= u'0' && c <= u'9'); }
 
 // The group of brackets that closes the text, from its opening bracket; -1 when there is none.
 qsizetype closingGroupStart(const QString &text)
@@ -72,7 +70,7 @@ QList<Definition> readDefinitions(const QString &variablesText)
         qsizetype end = 0;
         if (line.isEmpty() || !isNameStart(line[0]))
             continue;
-        while (end < line.size() && isNameChar(line[end]))
+        while (end < line.size() && isNameCharacter(line[end]))
             ++end;
         qsizetype sep = end;
         while (sep < line.size() && line[sep].isSpace())

@@ -1,5 +1,7 @@
 #include "solve/dimension.h"
 
+#include "solve/typed_text.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -131,11 +133,11 @@ QString Dimension::siText() const
             below << powerText(BaseSymbols[i], -p);
     }
     QString text = above.isEmpty() ? (below.isEmpty() ? QString() : QStringLiteral("1"))
-                                   : above.join(QChar(0x00B7));
+                                   : above.join(QChar(MiddleDot));
     if (below.size() == 1)
         text += QLatin1Char('/') + below.front();
     else if (below.size() > 1)
-        text += QStringLiteral("/(") + below.join(QChar(0x00B7)) + QLatin1Char(')');
+        text += QStringLiteral("/(") + below.join(QChar(MiddleDot)) + QLatin1Char(')');
     return text;
 }
 

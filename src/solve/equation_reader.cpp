@@ -2,6 +2,7 @@
 
 #include "solve/number_text.h"
 #include "solve/solve_error.h"
+#include "solve/typed_text.h"
 
 #include <numbers>
 
@@ -9,13 +10,10 @@ namespace solve {
 
 namespace {
 
-constexpr char16_t MiddleDot = 0x00B7, Times = 0x00D7, Divide = 0x00F7, PlusMinus = 0x00B1,
-                   SuperOne = 0x00B9, SuperTwo = 0x00B2, SuperThree = 0x00B3, Degree = 0x00B0,
-                   Half = 0x00BD, Quarter = 0x00BC, ThreeQuarters = 0x00BE, Pi = 0x03C0;
+constexpr char16_t Half = 0x00BD, Quarter = 0x00BC, ThreeQuarters = 0x00BE, Pi = 0x03C0;
 
-bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
-
-bool isNameChar(QChar c) { return isNameStart(c) || (c >= u'0' && c <= u'9'); }
+// The powers written as one superscript digit after a factor: "r²", "x³".
+constexpr int LowestSuperPower = 1, HighestSuperPower = 3;
 
 Step step(Step::Op op, double value = 0, int index = 0)
 {
@@ -40,17 +38,20 @@ EquationReader::EquationReader(const QString &text, const QStringList &variableN
 void EquationReader::failAt(const Token &t, const QString &why) const
 {
     const QString before = m_text.left(t.start).trimmed();
-    QString message;
-    if (before.isEmpty())
-        message = t.kind == Token::End
-                      ? QStringLiteral("the equation is empty")
-                      : QStringLiteral("cannot read the equation at '%1'")
-                            .arg(m_text.mid(t.start, std::max<qsizetype>(1, t.end - t.start)));
-    else
-        message = QStringLiteral("cannot read the equation after '%1'").arg(before);
+    const bool empty = before.isEmpty() && t.kind == Token::End;
+    // The token where reading stopped; at the end, the place where something is missing.
+    const TextSpan where{t.start,
+                         t.kind == Token::End ? 0 : std::max<qsizetype>(1, t.end - t.start)};
+    QString message = empty ? QStringLiteral("the equation is empty")
+                      : before.isEmpty()
+                          ? QStringLiteral("cannot read the equation at '%1'")
+                                .arg(m_text.mid(where.start, where.length))
+                          : QStringLiteral("cannot read the equation after '%1'").arg(before);
     if (!why.isEmpty())
         message += QStringLiteral(": ") + why;
-    throw SolveError(message);
+    if (empty)
+        throw SolveError(message); // nothing to mark
+    throw SolveError(message, where);
 }
 
 void EquationReader::tokenize()
@@ -73,7 +74,8 @@ void EquationReader::tokenize()
             t.end = i + number->length;
             if (number->outOfRange)
                 throw SolveError(QStringLiteral("the number %1 is too large or too small to use")
-                                     .arg(m_text.mid(i, number->length)));
+                                     .arg(m_text.mid(i, number->length)),
+                                 TextSpan{i, number->length});
         } else if (c == QChar(Half) || c == QChar(Quarter) || c == QChar(ThreeQuarters)) {
             t.kind = Token::Number;
             t.value = c == QChar(Half) ? 0.5 : c == QChar(Quarter) ? 0.25 : 0.75;
@@ -81,14 +83,15 @@ void EquationReader::tokenize()
         } else if (isNameStart(c)) {
             t.kind = Token::Name;
             t.end = i + 1;
-            while (t.end < m_text.size() && isNameChar(m_text[t.end]))
+            while (t.end < m_text.size() && isNameCharacter(m_text[t.end]))
                 ++t.end;
             t.name = m_text.mid(i, t.end - i);
-        } else if (c == QChar(SuperOne) || c == QChar(SuperTwo) || c == QChar(SuperThree)) {
+        } else if (const int power = superscriptDigit(c);
+                   power >= LowestSuperPower && power <= HighestSuperPower) {
             t.kind = Token::SuperPower;
-            t.value = c == QChar(SuperOne) ? 1 : c == QChar(SuperTwo) ? 2 : 3;
+            t.value = power;
             t.end = i + 1;
-        } else if (c == QChar(Degree)) {
+        } else if (c == QChar(DegreeSign)) {
             t.kind = Token::Degree;
             t.end = i + 1;
         } else {
@@ -97,16 +100,18 @@ void EquationReader::tokenize()
             if (c == u'*' && i + 1 < m_text.size() && m_text[i + 1] == u'*') {
                 t.op = u'^'; // "**" as in programming languages
                 t.end = i + 2;
-            } else if (c == u'*' || c == QChar(MiddleDot) || c == QChar(Times)) {
+            } else if (isTimesSign(c) && c != QChar(DotOperator)) { // '⋅' is no operator here
                 t.op = u'*';
-            } else if (c == u'/' || c == QChar(Divide)) {
+            } else if (c == u'/' || c == QChar(DivisionSign)) {
                 t.op = u'/';
             } else if (isMinusSign(c)) {
                 t.op = u'-';
-            } else if (c == QChar(PlusMinus) || c == u'+' || c == u'^' || c == u'(' || c == u')' ||
-                       c == u'=') {
+            } else if (c == QChar(PlusMinusSign) || c == u'+' || c == u'^' || c == u'(' ||
+                       c == u')' || c == u'=') {
                 t.op = c.unicode();
             } else {
+                if (c.isHighSurrogate() && i + 1 < m_text.size() && m_text[i + 1].isLowSurrogate())
+                    t.end = i + 2; // a character beyond the first plane is one character
                 failAt(t);
             }
         }
@@ -156,7 +161,7 @@ int EquationReader::plusMinusIndex(const Token &t)
 void EquationReader::readSum(Program &p)
 {
     readProduct(p);
-    while (isOp(u'+') || isOp(u'-') || isOp(PlusMinus)) {
+    while (isOp(u'+') || isOp(u'-') || isOp(PlusMinusSign)) {
         const Token t = m_tokens[m_pos++];
         readProduct(p);
         if (t.op == u'+')
@@ -187,12 +192,12 @@ void EquationReader::readProduct(Program &p)
 
 void EquationReader::readUnary(Program &p)
 {
-    if (isOp(u'-') || isOp(u'+') || isOp(PlusMinus)) {
+    if (isOp(u'-') || isOp(u'+') || isOp(PlusMinusSign)) {
         const Token t = m_tokens[m_pos++];
         readUnary(p);
         if (t.op == u'-')
             p.append(step(Step::Op::Negate));
-        else if (t.op == PlusMinus)
+        else if (t.op == PlusMinusSign)
             p.append(step(Step::Op::SignPlusMinus, 0, plusMinusIndex(t)));
         return;
     }

@@ -1,5 +1,7 @@
 #include "solve/formula_text.h"
 
+#include "solve/typed_text.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -12,17 +14,7 @@ enum class Style { Unicode, Latex, Syntax, Spoken };
 // Binding strength, loosest first.
 enum Level { SumLevel = 1, SignLevel, ProductLevel, PowerLevel, AtomLevel };
 
-constexpr char16_t Minus = 0x2212, Dot = 0x00B7, Root = 0x221A, Times = 0x00D7, SuperMinus = 0x207B;
-
-QString superscript(const QString &digits)
-{
-    static const char16_t Super[] = {0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074,
-                                     0x2075, 0x2076, 0x2077, 0x2078, 0x2079};
-    QString s;
-    for (QChar c : digits)
-        s += c == u'-' ? QChar(SuperMinus) : QChar(Super[c.unicode() - u'0']);
-    return s;
-}
+constexpr char16_t Root = 0x221A;
 
 // The shortest text that reads back to the same double: "0.5", "6.674e-11".
 QString shortest(double v)
@@ -136,8 +128,8 @@ QString Printer::numberText(double v) const
         exponent.remove(0, 1);
     switch (m_style) {
     case Style::Unicode:
-        return sign + (mantissa == u"1" ? QString() : mantissa + QChar(Times)) +
-               QStringLiteral("10") + superscript(exponent);
+        return sign + (mantissa == u"1" ? QString() : mantissa + QChar(TimesSign)) +
+               QStringLiteral("10") + superscriptText(exponent);
     case Style::Latex:
         return sign + (mantissa == u"1" ? QString() : mantissa + QStringLiteral(" \\times ")) +
                QStringLiteral("10^{") + exponent + QLatin1Char('}');
@@ -180,7 +172,7 @@ QString Printer::text(const Tree &t) const
         return word("−", "-", "-", "minus ") + operand(t->a, ProductLevel);
     case Kind::SignPlusMinus:
         if (m_branch >= 0)
-            return (minus(t) ? QChar(Minus) : QChar(u'+')) + operand(t->a, ProductLevel);
+            return (minus(t) ? QChar(MinusSign) : QChar(u'+')) + operand(t->a, ProductLevel);
         return word("±", "\\pm ", "±", "plus or minus ") + operand(t->a, ProductLevel);
     case Kind::Add:
     case Kind::Subtract:
@@ -222,7 +214,7 @@ QString Printer::product(const Tree &t) const
                              t->b->kind != Kind::Number && level(t->b) >= PowerLevel;
     switch (m_style) {
     case Style::Unicode:
-        return a + (numberFirst ? QString() : QString(QChar(Dot))) + b;
+        return a + (numberFirst ? QString() : QString(QChar(MiddleDot))) + b;
     case Style::Latex:
         return a +
                (numberFirst || t->b->kind != Kind::Number ? QStringLiteral(" ")
@@ -253,7 +245,7 @@ QString Printer::powerText(const Tree &t) const
     switch (m_style) {
     case Style::Unicode:
         if (number && isWhole(k))
-            return base + superscript(QString::number(static_cast<long long>(k)));
+            return base + superscriptOf(static_cast<long long>(k));
         if (number && k > 0 && isWhole(1 / k))
             return base + QStringLiteral("^(1/") + QString::number(static_cast<long long>(1 / k)) +
                    QLatin1Char(')');

@@ -1,14 +1,13 @@
 #include "solve/number_text.h"
 
+#include "solve/typed_text.h"
+
 #include <charconv>
 #include <string>
 
 namespace solve {
 
 namespace {
-
-constexpr char16_t UnicodeMinus = 0x2212;
-constexpr char16_t EnDash = 0x2013;
 
 bool isDigit(QStringView text, qsizetype i)
 {
@@ -23,8 +22,6 @@ qsizetype skipDigits(QStringView text, qsizetype i)
 }
 
 } // namespace
-
-bool isMinusSign(QChar c) { return c == u'-' || c == QChar(UnicodeMinus) || c == QChar(EnDash); }
 
 std::optional<ScannedNumber> scanNumber(QStringView text, qsizetype from)
 {
@@ -73,9 +70,7 @@ QString formatNumber(double value, int significantDigits)
         while (digits + 1 < text.size() && text[digits] == u'0')
             text.remove(digits, 1);
     }
-    if (text.startsWith(u'-')) // the exponent keeps the sign a number is typed with
-        text[0] = QChar(UnicodeMinus);
-    return text;
+    return withMinusSign(text); // the exponent keeps the sign a number is typed with
 }
 
 } // namespace solve

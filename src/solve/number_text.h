@@ -18,9 +18,6 @@ struct ScannedNumber
 // The number that starts at `from`, without a sign; nothing when no digit starts there.
 std::optional<ScannedNumber> scanNumber(QStringView text, qsizetype from);
 
-// The minus signs people type: '-', the Unicode minus and the en dash of Windows-1252.
-bool isMinusSign(QChar c);
-
 // Numbers for display: ten significant digits, no trailing zeros, the Unicode minus sign and a
 // short exponent ("−3", "0.5", "6.674e-11", "1.2e15").
 QString formatNumber(double value, int significantDigits = 10);

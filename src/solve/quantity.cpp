@@ -2,6 +2,7 @@
 
 #include "solve/number_text.h"
 #include "solve/solve_error.h"
+#include "solve/typed_text.h"
 
 #include <clocale>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "solve/result_text.h"
 
+#include "solve/typed_text.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 namespace solve {
 
 namespace {
-
-constexpr char16_t UnicodeMinus = 0x2212;
 
 // A unit people write with SI prefixes, and the prefixes in common use with it (powers of a
 // thousand, from `lowest` to `highest`).
@@ -69,16 +69,6 @@ std::optional<std::pair<const Prefixable *, int>> prefixed(const QString &text)
     return std::nullopt;
 }
 
-QString superscriptNumber(int n)
-{
-    static const char16_t digits[] = {0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074,
-                                      0x2075, 0x2076, 0x2077, 0x2078, 0x2079};
-    QString text = n < 0 ? QString(QChar(0x207B)) : QString();
-    for (const QChar c : QString::number(std::abs(n)))
-        text += QChar(digits[c.digitValue()]);
-    return text;
-}
-
 QString withoutTrailingZeros(QString text)
 {
     if (text.contains(u'.')) {
@@ -87,13 +77,6 @@ QString withoutTrailingZeros(QString text)
         if (text.endsWith(u'.'))
             text.chop(1);
     }
-    return text;
-}
-
-QString unicodeMinus(QString text)
-{
-    if (text.startsWith(u'-'))
-        text[0] = QChar(UnicodeMinus);
     return text;
 }
 
@@ -108,7 +91,7 @@ QString writtenKey(QString text)
 {
     text.replace(QStringLiteral("^2"), QStringLiteral("²"));
     text.replace(QStringLiteral("^3"), QStringLiteral("³"));
-    text.replace(QChar(0x00B7), u' ');
+    text.replace(QChar(MiddleDot), u' ');
     text.replace(u'*', u' ');
     text.replace(QChar(0x03BC), QChar(0x00B5));
     return text.simplified();
@@ -126,10 +109,10 @@ QString readableNumber(double value, int digits)
     const int exponent = rounded.mid(rounded.indexOf(u'e') + 1).toInt();
     if (exponent >= -3 && exponent < 6) {
         const int decimals = std::max(0, digits - 1 - exponent);
-        return unicodeMinus(withoutTrailingZeros(QString::number(value, 'f', decimals)));
+        return withMinusSign(withoutTrailingZeros(QString::number(value, 'f', decimals)));
     }
     const QString mantissa = withoutTrailingZeros(rounded.left(rounded.indexOf(u'e')));
-    return unicodeMinus(mantissa) + QStringLiteral(" × 10") + superscriptNumber(exponent);
+    return withMinusSign(mantissa) + QStringLiteral(" × 10") + superscriptOf(exponent);
 }
 
 QString readableQuantity(double si, const Unit &unit, int digits, const Units &units, Unit *shown)

@@ -7,4 +7,9 @@ SolveError::SolveError(QString message)
 {
 }
 
+SolveError::SolveError(QString message, TextSpan where) : SolveError(std::move(message))
+{
+    m_where = where;
+}
+
 } // namespace solve

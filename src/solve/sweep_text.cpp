@@ -5,6 +5,7 @@
 
 #include "solve/row_value.h"
 #include "solve/solve_error.h"
+#include "solve/typed_text.h"
 
 #include <QLocale>
 
@@ -94,19 +95,10 @@ QString prefix(int exponent)
     return QString::fromUtf8(Prefixes[static_cast<std::size_t>(index)]);
 }
 
-QString superscript(int exponent)
-{
-    static const QString Digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
-    QString text;
-    for (const QChar c : QString::number(exponent))
-        text += c == u'-' ? QStringLiteral("⁻") : QString(Digits[c.digitValue()]);
-    return text;
-}
-
 QString tickNumber(double value)
 {
     QString text = QLocale::c().toString(value, 'g', 6);
-    text.replace(u'-', QStringLiteral("−"));
+    text.replace(u'-', QChar(MinusSign));
     return text;
 }
 
@@ -137,7 +129,7 @@ AxisTicks linearTicks(double low, double high, const QString &unitText, int most
     if (exponent != 0 && takesPrefix(unitText)) {
         ticks.unitText = prefix(exponent) + unitText;
     } else if (magnitude >= 1e5 || (magnitude > 0 && magnitude < 1e-3)) {
-        const QString power = QStringLiteral("10") + superscript(exponent);
+        const QString power = QStringLiteral("10") + superscriptOf(exponent);
         ticks.unitText = unitText.isEmpty() ? power : power + u' ' + unitText;
     } else {
         exponent = 0;
@@ -156,7 +148,7 @@ QString logLabel(double value, const QString &unitText)
         return tickNumber(value);
     const int power = static_cast<int>(std::floor(std::log10(value) + 1e-9));
     const double mantissa = std::round(value / std::pow(10.0, power));
-    const QString ten = QStringLiteral("10") + superscript(power);
+    const QString ten = QStringLiteral("10") + superscriptOf(power);
     return mantissa == 1 ? ten : tickNumber(mantissa) + QStringLiteral("×") + ten;
 }
 

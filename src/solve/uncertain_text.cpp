@@ -7,6 +7,7 @@
 #include "solve/row_value.h"
 #include "solve/solve_error.h"
 #include "solve/solver.h"
+#include "solve/typed_text.h"
 #include "solve/value_text.h"
 
 #include <QLocale>
@@ -18,8 +19,13 @@ namespace solve {
 
 namespace {
 
-const QChar PlusMinus(0x00B1);
-const QChar Minus(0x2212);
+const QChar PlusMinus(PlusMinusSign);
+const QChar Minus(MinusSign);
+// For patterns: one character of a power written in superscript ("⁻¹", "²").
+QString superscriptPowerCharacter()
+{
+    return QStringLiteral("[") + superscriptText(u"-0123456789") + QStringLiteral("]");
+}
 
 SolveError unreadable(const QString &text)
 {
@@ -167,15 +173,8 @@ std::optional<double> powerOf(const QString &written)
 {
     if (written.isEmpty())
         return 1.0;
-    QString plain = written;
-    static const QString superscripts = QStringLiteral("\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076"
-                                                       "\u2077\u2078\u2079");
-    for (QChar &c : plain) {
-        if (const qsizetype d = superscripts.indexOf(c); d >= 0)
-            c = QChar(u'0' + static_cast<char16_t>(d));
-        else if (c == QChar(0x207B) || c == Minus)
-            c = u'-';
-    }
+    QString plain = plainFromSuperscripts(written);
+    plain.replace(Minus, u'-');
     plain.remove(u'^');
     bool ok = false;
     const double power = plain.toDouble(&ok);
@@ -190,9 +189,11 @@ double constantUncertainty(const QString &valueText)
     if (const Constant *c = findConstant(t))
         return c->value != 0 ? c->uncertainty / std::abs(c->value) : 0;
     // Factors between spaces, times signs and slashes, each a number or a constant with a power.
-    static const QRegularExpression between(QStringLiteral("[\\s*/\u00D7\u00B7\u22C5]+"));
-    static const QRegularExpression power(QStringLiteral(
-        "(\\^\\s*[+\\-\u2212]?[\\d.]+|[\u207B\u2070\u00B9\u00B2\u00B3\u2074-\u2079]+)$"));
+    static const QRegularExpression between(QStringLiteral("[\\s/*") + QChar(TimesSign) +
+                                            QChar(MiddleDot) + QChar(DotOperator) +
+                                            QStringLiteral("]+"));
+    static const QRegularExpression power(QStringLiteral("(\\^\\s*[+\\-\u2212]?[\\d.]+|") +
+                                          superscriptPowerCharacter() + QStringLiteral("+)$"));
     double variance = 0;
     for (QString factor : t.split(between, Qt::SkipEmptyParts)) {
         if (factor.front().isDigit() || factor.front() == u'.' || isMinusSign(factor.front()))
@@ -320,19 +321,10 @@ Rounded rounded(double value, double uncertainty)
     return r;
 }
 
-QString withMinusSign(QString text)
+// Every '-' as the minus sign, an exponent's too ("−1e−07").
+QString withMinusSigns(QString text)
 {
     text.replace(u'-', Minus);
-    return text;
-}
-
-QString superscriptNumber(int n)
-{
-    static const QString digits = QStringLiteral("\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076"
-                                                 "\u2077\u2078\u2079");
-    QString text;
-    for (const QChar c : QString::number(n))
-        text += c == u'-' ? QChar(0x207B) : digits.at(c.digitValue());
     return text;
 }
 
@@ -346,18 +338,18 @@ QString withUnit(const QString &number, const QString &unitText)
 QString plusMinusText(double value, double uncertainty, const QString &unitText)
 {
     const Rounded r = rounded(value, uncertainty);
-    QString text = withMinusSign(r.value) + u' ' + PlusMinus + u' ' + r.uncertainty;
+    QString text = withMinusSigns(r.value) + u' ' + PlusMinus + u' ' + r.uncertainty;
     if (r.exponent != 0)
-        text = u'(' + text + QStringLiteral(") \u00D7 10") + superscriptNumber(r.exponent);
+        text = u'(' + text + QStringLiteral(") \u00D7 10") + superscriptOf(r.exponent);
     return withUnit(text, unitText);
 }
 
 QString conciseText(double value, double uncertainty, const QString &unitText)
 {
     const Rounded r = rounded(value, uncertainty);
-    QString text = withMinusSign(r.value) + u'(' + r.digits + u')';
+    QString text = withMinusSigns(r.value) + u'(' + r.digits + u')';
     if (r.exponent != 0)
-        text += QStringLiteral(" \u00D7 10") + superscriptNumber(r.exponent);
+        text += QStringLiteral(" \u00D7 10") + superscriptOf(r.exponent);
     return withUnit(text, unitText);
 }
 
@@ -461,8 +453,8 @@ std::optional<QString> unitMacro(const QString &symbol)
 // One factor "s^2", "m³", "K^-1" written the siunitx way, `per` when it stands below a slash.
 std::optional<QString> siunitxFactor(const QString &factor, bool per)
 {
-    static const QRegularExpression power(QStringLiteral(
-        "^(.+?)(?:\\^\\s*([+\\-\u2212]?\\d+)|([\u207B\u2070\u00B9\u00B2\u00B3\u2074-\u2079]+))?$"));
+    static const QRegularExpression power(QStringLiteral("^(.+?)(?:\\^\\s*([+\\-\u2212]?\\d+)|(") +
+                                          superscriptPowerCharacter() + QStringLiteral("+))?$"));
     const QRegularExpressionMatch m = power.match(factor);
     if (!m.hasMatch())
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "solve/number_text.h"
 #include "solve/solve_error.h"
+#include "solve/typed_text.h"
 
 #include <cmath>
 
@@ -9,14 +10,16 @@ namespace solve {
 
 namespace {
 
-constexpr char16_t MiddleDot = 0x00B7, Times = 0x00D7, SuperOne = 0x00B9, SuperTwo = 0x00B2,
-                   SuperThree = 0x00B3, Degree = 0x00B0;
 constexpr double MaxPower = 12; // no unit anyone writes goes past m^-12 or so
 constexpr int MaxNesting = 8;   // "J/(mol K)" needs one level
 
-bool startsName(QChar c) { return c.isLetter() || c == u'_' || c == u'%' || c == QChar(Degree); }
+// A unit's name is a name, or starts with '%' or '°' ("%", "°C").
+bool startsName(QChar c) { return isNameStart(c) || c == u'%' || c == QChar(DegreeSign); }
 
-bool continuesName(QChar c) { return startsName(c) || (c >= u'0' && c <= u'9'); }
+bool continuesName(QChar c) { return isNameCharacter(c) || c == u'%' || c == QChar(DegreeSign); }
+
+// The powers written as one superscript digit after a unit: "m²", "s³".
+constexpr int LowestSuperPower = 1, HighestSuperPower = 3;
 
 class Reader
 {
@@ -66,7 +69,7 @@ private:
         skipSpaces();
         if (m_pos < m_text.size()) {
             const QChar c = m_text[m_pos];
-            if (c == u'*' || c == QChar(MiddleDot) || c == QChar(Times)) {
+            if (isTimesSign(c) && c != QChar(DotOperator)) { // '⋅' is no operator here
                 ++m_pos;
                 return true;
             }
@@ -134,10 +137,10 @@ private:
     double readPower()
     {
         if (m_pos < m_text.size()) {
-            const QChar c = m_text[m_pos];
-            if (c == QChar(SuperOne) || c == QChar(SuperTwo) || c == QChar(SuperThree)) {
+            const int power = superscriptDigit(m_text[m_pos]);
+            if (power >= LowestSuperPower && power <= HighestSuperPower) {
                 ++m_pos;
-                return c == QChar(SuperOne) ? 1 : c == QChar(SuperTwo) ? 2 : 3;
+                return power;
             }
         }
         bool marked = false;

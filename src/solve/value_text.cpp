@@ -4,6 +4,7 @@
 #include "solve/number_text.h"
 #include "solve/quantity.h"
 #include "solve/solve_error.h"
+#include "solve/typed_text.h"
 
 #include <QLocale>
 
@@ -13,35 +14,6 @@
 namespace solve {
 
 namespace {
-
-bool isTimes(QChar c)
-{
-    return c == u'*' || c == QChar(0x00D7) || c == QChar(0x00B7) || c == QChar(0x22C5);
-}
-
-// ⁻ ⁺ ⁰ ¹ ² ³ ⁴ … ⁹: the digit, 10 for the minus sign, 11 for the plus sign, else -1.
-int superscript(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x2070:
-        return 0;
-    case 0x00B9:
-        return 1;
-    case 0x00B2:
-        return 2;
-    case 0x00B3:
-        return 3;
-    case 0x207B:
-        return 10;
-    case 0x207A:
-        return 11;
-    default:
-        break;
-    }
-    if (c.unicode() >= 0x2074 && c.unicode() <= 0x2079)
-        return c.unicode() - 0x2070;
-    return -1;
-}
 
 // A product of numbers and constants, then perhaps a unit: "3 × 10^8 m/s", "1/2 kohm", "2 c".
 class ValueReader
@@ -71,7 +43,7 @@ public:
             any = true;
             skipSpaces();
             divide = false;
-            if (m_pos < m_text.size() && isTimes(m_text[m_pos])) {
+            if (m_pos < m_text.size() && isTimesSign(m_text[m_pos])) {
                 ++m_pos;
             } else if (m_pos < m_text.size() && m_text[m_pos] == u'/') {
                 divide = true;
@@ -140,15 +112,11 @@ private:
         qsizetype at = m_pos;
         while (at < m_text.size() && m_text[at] == u' ')
             ++at;
-        if (at < m_text.size() && superscript(m_text[at]) >= 0) {
-            QString digits;
-            for (; at < m_text.size() && superscript(m_text[at]) >= 0; ++at) {
-                const int s = superscript(m_text[at]);
-                digits += s == 10 ? QChar(u'-') : s == 11 ? QChar(u'+') : QChar(u'0' + s);
-            }
+        if (const qsizetype end = superscriptRunEnd(m_text, at); end > at) {
             bool ok = false;
-            const int power = digits.toInt(&ok);
-            m_pos = at;
+            const int power =
+                plainFromSuperscripts(QStringView(m_text).mid(at, end - at)).toInt(&ok);
+            m_pos = end;
             return ok ? std::optional<double>(power) : std::nullopt;
         }
         const bool caret = at < m_text.size() && m_text[at] == u'^';
@@ -184,8 +152,8 @@ private:
         if (at >= m_text.size())
             return true;
         const QChar c = m_text[at];
-        return c.isSpace() || isTimes(c) || c == u'/' || c == u'^' || c == u')' ||
-               superscript(c) >= 0;
+        return c.isSpace() || isTimesSign(c) || c == u'/' || c == u'^' || c == u')' ||
+               plainOfSuperscript(c).has_value();
     }
 
     // "pi" or "π" as a word of its own ("pi/2", "π/4", "pi rad"): the number, not a constant of

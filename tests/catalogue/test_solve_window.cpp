@@ -677,6 +677,32 @@ private slots:
         QCOMPARE(equation->textFormat(), Qt::PlainText);
     }
 
+    // The part marked is the one the reader names, whatever stands beside it.
+    void anUnreadableEquationMarksThePartTheReaderNames_data()
+    {
+        QTest::addColumn<QString>("equation");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("a stray character against a name") << "E = m#v"
+                                                          << "underline;\">#</span>v";
+        QTest::newRow("a number too large") << "y = 1e999 x"
+                                            << "underline;\">1e999</span> x";
+        QTest::newRow("a character beyond the first plane")
+            << QStringLiteral("y = 2 \U0001F600")
+            << QStringLiteral("underline;\">\U0001F600</span>");
+        QTest::newRow("a bracket left open") << "y = (a + b"
+                                             << "(a + b<span";
+    }
+    void anUnreadableEquationMarksThePartTheReaderNames()
+    {
+        QFETCH(QString, equation);
+        QFETCH(QString, marked);
+        SolveWindow *s = openFor(1);
+        s->showEquation(QStringLiteral("Bad"), equation, QString());
+        auto *label = child<QLabel>(s, "equation");
+        QCOMPARE(label->textFormat(), Qt::RichText);
+        QVERIFY2(label->text().contains(marked), qPrintable(label->text()));
+    }
+
 private:
     QStringList readmeSolveRows()
     {

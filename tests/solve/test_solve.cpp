@@ -986,6 +986,66 @@ private slots:
         QCOMPARE(failure(equation, variables, request), message);
     }
 
+    // An equation that cannot be read says where: the part to mark, in the text as typed (a
+    // length of 0 where something is missing at that place; start -1 for nothing to mark).
+    void unreadableEquationsSayWhere_data()
+    {
+        QTest::addColumn<QString>("equation");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::newRow("stray character") << "E = m # v" << 6 << 1;
+        QTest::newRow("stray character against a name") << "E = m#v" << 5 << 1;
+        QTest::newRow("unknown character") << "y = 3 $ x" << 6 << 1;
+        QTest::newRow("leading spaces") << "   *x = 2" << 3 << 1;
+        QTest::newRow("leading spaces, fault later") << "  y = 3 $ x" << 8 << 1;
+        QTest::newRow("starts with '**'") << "**x" << 0 << 2;
+        QTest::newRow("character beyond the first plane")
+            << QStringLiteral("y = 2 \U0001F600 + x") << 6 << 2;
+        QTest::newRow("character beyond the first plane first")
+            << QStringLiteral("\U0001F600 = x") << 0 << 2;
+        QTest::newRow("beyond the first plane, after a space")
+            << QStringLiteral("  \U0001F600") << 2 << 2;
+        QTest::newRow("function without parentheses") << "y = sin x" << 8 << 1;
+        QTest::newRow("function at the end") << "y = sqrt" << 8 << 0;
+        QTest::newRow("unclosed bracket") << "y = (a + b" << 10 << 0;
+        QTest::newRow("unclosed bracket, trailing spaces") << "y = (a + b  " << 12 << 0;
+        QTest::newRow("unopened bracket") << "y = a + b)" << 9 << 1;
+        QTest::newRow("empty brackets") << "y = ()" << 5 << 1;
+        QTest::newRow("trailing operator") << "E = m *" << 7 << 0;
+        QTest::newRow("trailing operator and space") << "m * " << 4 << 0;
+        QTest::newRow("empty side") << "y = " << 4 << 0;
+        QTest::newRow("decimal comma") << "y = 1,5 x" << 5 << 1;
+        QTest::newRow("two equals") << "a = b = c" << 6 << 1;
+        QTest::newRow("number after a name") << "y = x 2" << 6 << 1;
+        QTest::newRow("number after brackets") << "y = (a + b)2" << 11 << 1;
+        QTest::newRow("a fourth ±") << "y = a ± b ± c ± d ± e" << 18 << 1;
+        QTest::newRow("number too large") << "y = 1e999 x" << 4 << 5;
+        QTest::newRow("empty: nothing to mark") << "   " << -1 << 0;
+        QTest::newRow("too long: nothing to mark")
+            << QStringLiteral("y = ") + QString(200, u'x') << -1 << 0;
+    }
+    void unreadableEquationsSayWhere()
+    {
+        QFETCH(QString, equation);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        try {
+            Equation::read(equation);
+            QFAIL("the equation was read");
+        } catch (const SolveError &e) {
+            if (start < 0) {
+                QVERIFY2(!e.where(), qPrintable(e.message()));
+                return;
+            }
+            QVERIFY2(e.where(), qPrintable(e.message()));
+            QCOMPARE(e.where()->start, qsizetype(start));
+            QCOMPARE(e.where()->length, qsizetype(length));
+            // The part marked is whole characters.
+            const QString marked = equation.mid(start, length);
+            QVERIFY(marked.isEmpty() || !marked.back().isHighSurrogate());
+        }
+    }
+
     // Nothing hangs: an evaluation bound ends every search, and says so.
     void searchEndsWithinItsBound()
     {

@@ -5,12 +5,14 @@
 #include "solve/quantity.h"
 #include "solve/report_text.h"
 #include "solve/result_text.h"
+#include "solve/typed_text.h"
 #include "solve/value_text.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <climits>
 #include <numbers>
 
 #include <cmath>
@@ -484,6 +486,162 @@ private slots:
         report.given.clear();
         report.results = {QStringLiteral("1")};
         QCOMPARE(markdownSolve(report), QStringLiteral("``y = a`b``\n\nResult:\n\n- *v* = 1\n"));
+    }
+
+    // One character at a time, what each reader takes it for: a minus, a times sign, part of a
+    // name, a superscript (its plain character, "" when it is none).
+    void typedCharactersMeanOneThing_data()
+    {
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<bool>("minus");
+        QTest::addColumn<bool>("times");
+        QTest::addColumn<bool>("nameStart");
+        QTest::addColumn<bool>("nameCharacter");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("hyphen-minus") << "-" << true << false << false << false << "";
+        QTest::newRow("minus sign") << "\u2212" << true << false << false << false << "";
+        QTest::newRow("en dash") << "\u2013" << true << false << false << false << "";
+        QTest::newRow("em dash is no minus") << "\u2014" << false << false << false << false << "";
+        QTest::newRow("plus") << "+" << false << false << false << false << "";
+        QTest::newRow("star") << "*" << false << true << false << false << "";
+        QTest::newRow("times sign") << "\u00D7" << false << true << false << false << "";
+        QTest::newRow("middle dot") << "\u00B7" << false << true << false << false << "";
+        QTest::newRow("dot operator") << "\u22C5" << false << true << false << false << "";
+        QTest::newRow("full stop is no times") << "." << false << false << false << false << "";
+        QTest::newRow("letter x") << "x" << false << false << true << true << "";
+        QTest::newRow("underscore") << "_" << false << false << true << true << "";
+        QTest::newRow("Greek delta") << "\u0394" << false << false << true << true << "";
+        QTest::newRow("accented letter") << "\u00E9" << false << false << true << true << "";
+        QTest::newRow("digit") << "7" << false << false << false << true << "";
+        QTest::newRow("Arabic-Indic three") << "\u0663" << false << false << false << false << "";
+        QTest::newRow("degree") << "\u00B0" << false << false << false << false << "";
+        QTest::newRow("space") << " " << false << false << false << false << "";
+        QTest::newRow("superscript zero") << "\u2070" << false << false << false << false << "0";
+        QTest::newRow("superscript one") << "\u00B9" << false << false << false << false << "1";
+        QTest::newRow("superscript two") << "\u00B2" << false << false << false << false << "2";
+        QTest::newRow("superscript three") << "\u00B3" << false << false << false << false << "3";
+        QTest::newRow("superscript four") << "\u2074" << false << false << false << false << "4";
+        QTest::newRow("superscript nine") << "\u2079" << false << false << false << false << "9";
+        QTest::newRow("superscript minus") << "\u207B" << false << false << false << false << "-";
+        QTest::newRow("superscript plus") << "\u207A" << false << false << false << false << "+";
+        QTest::newRow("superscript i is none") << "\u2071" << false << false << true << true << "";
+        QTest::newRow("subscript two is none")
+            << "\u2082" << false << false << false << false << "";
+    }
+    void typedCharactersMeanOneThing()
+    {
+        QFETCH(QString, c);
+        QFETCH(bool, minus);
+        QFETCH(bool, times);
+        QFETCH(bool, nameStart);
+        QFETCH(bool, nameCharacter);
+        QFETCH(QString, plain);
+        QCOMPARE(c.size(), 1);
+        const QChar ch = c.front();
+        QCOMPARE(isMinusSign(ch), minus);
+        QCOMPARE(isTimesSign(ch), times);
+        QCOMPARE(isNameStart(ch), nameStart);
+        QCOMPARE(isNameCharacter(ch), nameCharacter);
+        QCOMPARE(plainOfSuperscript(ch).value_or(QChar()),
+                 plain.isEmpty() ? QChar() : plain.front());
+        const bool digit = !plain.isEmpty() && plain.front().isDigit();
+        QCOMPARE(superscriptDigit(ch), digit ? plain.front().digitValue() : -1);
+        QCOMPARE(superscriptRunEnd(c, 0), plain.isEmpty() ? 0 : 1);
+        if (!plain.isEmpty()) // written back, the same character
+            QCOMPARE(superscriptText(plain), c);
+    }
+
+    void numbersAreWrittenInSuperscript_data()
+    {
+        QTest::addColumn<qlonglong>("n");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0LL << "\u2070";
+        QTest::newRow("one, two, three") << 123LL << "\u00B9\u00B2\u00B3";
+        QTest::newRow("every digit")
+            << 1234567890LL << "\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079\u2070";
+        QTest::newRow("negative") << -3LL << "\u207B\u00B3";
+        QTest::newRow("negative ten") << -10LL << "\u207B\u00B9\u2070";
+        QTest::newRow("largest") << LLONG_MAX
+                                 << "\u2079\u00B2\u00B2\u00B3\u00B3\u2077\u00B2\u2070\u00B3\u2076"
+                                    "\u2078\u2075\u2074\u2077\u2077\u2075\u2078\u2070\u2077";
+        QTest::newRow("smallest") << LLONG_MIN
+                                  << "\u207B\u2079\u00B2\u00B2\u00B3\u00B3\u2077\u00B2\u2070\u00B3"
+                                     "\u2076\u2078\u2075\u2074\u2077\u2077\u2075\u2078\u2070\u2078";
+    }
+    void numbersAreWrittenInSuperscript()
+    {
+        QFETCH(qlonglong, n);
+        QFETCH(QString, text);
+        QCOMPARE(superscriptOf(n), text);
+        QCOMPARE(plainFromSuperscripts(text), QString::number(n));
+        QCOMPARE(superscriptRunEnd(text, 0), text.size());
+    }
+
+    void superscriptTextKeepsWhatItCannotRaise_data()
+    {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("raised");
+        QTest::newRow("an exponent's leading zero") << "-07"
+                                                    << "\u207B\u2070\u2077";
+        QTest::newRow("a plus") << "+5"
+                                << "\u207A\u2075";
+        QTest::newRow("a point stays") << "1.5"
+                                       << "\u00B9.\u2075";
+        QTest::newRow("letters stay") << "n-1"
+                                      << "n\u207B\u00B9";
+        QTest::newRow("the minus sign stays") << "\u22122"
+                                              << "\u2212\u00B2";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void superscriptTextKeepsWhatItCannotRaise()
+    {
+        QFETCH(QString, plain);
+        QFETCH(QString, raised);
+        QCOMPARE(superscriptText(plain), raised);
+        QCOMPARE(plainFromSuperscripts(raised), plain);
+    }
+
+    void superscriptRunsEndAtTheFirstOtherCharacter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("end");
+        QTest::newRow("after a unit") << "m\u207B\u00B9 s" << 1 << 3;
+        QTest::newRow("to the end") << "x\u00B2\u00B3" << 1 << 3;
+        QTest::newRow("none there") << "x\u00B2" << 0 << 0;
+        QTest::newRow("at the end") << "x" << 1 << 1;
+        QTest::newRow("a plain digit ends it") << "\u00B22" << 0 << 1;
+        QTest::newRow("the minus sign ends it") << "\u00B2\u2212" << 0 << 1;
+    }
+    void superscriptRunsEndAtTheFirstOtherCharacter()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, end);
+        QCOMPARE(superscriptRunEnd(text, from), qsizetype(end));
+    }
+
+    void aNumbersLeadingMinusIsTheMinusSign_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("negative") << "-3"
+                                  << "\u22123";
+        QTest::newRow("the exponent keeps its sign") << "-1.5e-7"
+                                                     << "\u22121.5e-7";
+        QTest::newRow("positive, small") << "2e-9"
+                                         << "2e-9";
+        QTest::newRow("already the sign") << "\u22124"
+                                          << "\u22124";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void aNumbersLeadingMinusIsTheMinusSign()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, shown);
+        QCOMPARE(withMinusSign(number), shown);
     }
 };
 
