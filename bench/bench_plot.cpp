@@ -119,7 +119,7 @@ double separateSolves(const Solver &solver, const SweepRequest &request, const S
     return spent;
 }
 
-std::optional<Timing> measure(const LibraryEntry &entry)
+std::optional<Timing> measure(const LibraryEntry &entry, bool sweepOnly)
 {
     const Solver solver(entry.equation, entry.variables);
     const QList<VariableRow> &rows = solver.rows();
@@ -149,8 +149,9 @@ std::optional<Timing> measure(const LibraryEntry &entry)
         const SweepResult result = sweep(solver, request);
         draw(result);
         best.sweep = std::min(best.sweep, cpuMs() - start);
-        best.separate =
-            std::min(best.separate, separateSolves(solver, request, result, best.differing));
+        if (!sweepOnly)
+            best.separate =
+                std::min(best.separate, separateSolves(solver, request, result, best.differing));
     }
     return best;
 }
@@ -161,9 +162,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // "--each": a line for every equation as well; "--only TEXT": the equations holding TEXT.
+    // "--each": a line for every equation as well; "--only TEXT": the equations holding TEXT;
+    // "--sweep-only": the sweeps alone, without the separate solves (for a profiler).
     const QStringList arguments = QApplication::arguments();
     const bool each = arguments.contains(QStringLiteral("--each"));
+    const bool sweepOnly = arguments.contains(QStringLiteral("--sweep-only"));
     const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
     const QString part = only > 0 && only + 1 < arguments.size() ? arguments[only + 1] : QString();
     std::vector<double> sweeps, separates, ratios;
@@ -174,7 +177,7 @@ int main(int argc, char **argv)
         if (!entry.equation.contains(part))
             continue;
         try {
-            const auto t = measure(entry);
+            const auto t = measure(entry, sweepOnly);
             if (!t)
                 continue;
             if (each)
