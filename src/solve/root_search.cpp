@@ -35,6 +35,9 @@ constexpr int CrowdedChanges = 4;
 constexpr double CrossingTolerance = 1e-6;
 // A dip is a root that touches zero when its bottom is this small beside its sides.
 constexpr double TouchTolerance = 1e-10;
+// A dip that stays away from zero is worth watching when its bottom lies this far below its
+// sides, beyond the rounding of a flat residual.
+constexpr double DipDepth = 1e-9;
 // Dips that do not cross zero cost a minimisation each: the nearest this many are searched.
 constexpr std::size_t MaxDips = 64;
 constexpr std::uintmax_t MaxIterations = 200;
@@ -362,15 +365,19 @@ void RootSearch::searchEdge(const Samples &s, std::size_t i)
     const std::size_t inside = s.finite(i) ? i : i + 1;
     const std::size_t outside = s.finite(i) ? i + 1 : i;
     const auto [edge, fedge] = domainEdge(s.x[inside], s.x[outside]);
+    const bool edgeFirst = edge < s.x[inside];
     if (fedge == 0) {
         addRoot(edge);
-    } else if (std::isfinite(fedge) && std::signbit(fedge) != std::signbit(s.f[inside])) {
-        const bool edgeFirst = edge < s.x[inside];
+        return;
+    }
+    if (std::isfinite(fedge) && std::signbit(fedge) != std::signbit(s.f[inside])) {
         if (const auto x =
                 refineCrossing(edgeFirst ? edge : s.x[inside], edgeFirst ? s.x[inside] : edge,
                                edgeFirst ? fedge : s.f[inside], edgeFirst ? s.f[inside] : fedge))
             addRoot(*x);
+        return;
     }
+    m_nearMisses.emplace_back(std::min(edge, s.x[inside]), std::max(edge, s.x[inside]));
 }
 
 // A dip of |residual| between two samples of one sign: its bottom, found by minimising the
@@ -390,10 +397,15 @@ void RootSearch::searchDip(double a, double b, double fa, double fb)
             addRoot(*right);
         return;
     }
-    if (gx > TouchTolerance * std::max(std::abs(fa), std::abs(fb)))
-        return;
-    if (const auto root = touchBottom(a, b, x, gx))
-        addRoot(*root);
+    if (gx <= TouchTolerance * std::max(std::abs(fa), std::abs(fb)))
+        if (const auto root = touchBottom(a, b, x, gx)) {
+            addRoot(*root);
+            return;
+        }
+    // A dip no deeper than rounding (a flat residual's last digits) is no place for roots.
+    const double side = std::min(std::abs(fa), std::abs(fb));
+    if (std::isfinite(gx) && side - gx > DipDepth * side)
+        m_nearMisses.emplace_back(a, b);
 }
 
 // Beside a root, towards a sample `end` where the residual is `fEnd`: two more roots closer
@@ -717,6 +729,7 @@ void RootSearch::finish(SearchResult &result) const
     result.moreRoots = result.moreRoots || m_more;
     result.roundingStretch = m_roundingStretch;
     result.evaluations = m_evaluations;
+    result.nearMisses = m_nearMisses;
 }
 
 SearchResult RootSearch::find(const SearchHint &hint)
@@ -725,6 +738,7 @@ SearchResult RootSearch::find(const SearchHint &hint)
     m_deadline = start + m_limits.maxTime;
     m_evaluations = 0;
     m_roots.clear();
+    m_nearMisses.clear();
     m_more = m_roundingStretch = m_anyFinite = m_fromFar = m_unsearched = false;
     m_reached = 0;
     // The roots are listed from the guess, else from zero, else from the range's nearer end.

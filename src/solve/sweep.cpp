@@ -82,6 +82,7 @@ Sweeper::Sweeper(const Solver &solver, SweepRequest request)
     m_result.xs = spacedPoints(r.from.si, r.to.si, r.count, r.logarithmic);
     m_full.resize(m_result.xs.size());
     m_fullMore.resize(m_result.xs.size());
+    m_fullNear.resize(m_result.xs.size());
 }
 
 QHash<QString, Quantity> Sweeper::knownAt(int point) const
@@ -103,9 +104,11 @@ std::vector<double> Sweeper::searchAll(int point)
     if (!m_solver.equation().hasEquals())
         return evaluateAt(point);
     std::vector<double> roots;
+    auto &nearMisses = m_fullNear[static_cast<std::size_t>(point)];
+    nearMisses.clear();
     try {
-        const Solution s =
-            m_solver.solveFor(m_request.unknown, knownAt(point), m_request.range, FullLimits);
+        const Solution s = m_solver.solveFor(m_request.unknown, knownAt(point), m_request.range,
+                                             FullLimits, &nearMisses);
         for (const Quantity &q : s.values)
             roots.push_back(q.si);
         m_fullMore[static_cast<std::size_t>(point)] = s.moreValues ? 1 : 0;
@@ -287,11 +290,77 @@ void Sweeper::clearWindow(int first, int last)
         }
 }
 
+// The near misses of the full searches at both ends of a window, each widened by half its width
+// on either side (a dip moves with the values), the nearest the centre first.
+std::vector<std::pair<double, double>> Sweeper::watched(int first, int last) const
+{
+    std::vector<std::pair<double, double>> stretches;
+    for (int end : {first - 1, last})
+        for (const auto &[a, b] : m_fullNear[static_cast<std::size_t>(end)]) {
+            const double half = (b - a) / 2;
+            stretches.emplace_back(a - half, b + half);
+        }
+    const double centre = std::clamp(0.0, m_request.range.low.value_or(-HUGE_VAL),
+                                     m_request.range.high.value_or(HUGE_VAL));
+    const auto away = [centre](const std::pair<double, double> &s) {
+        return centre < s.first ? s.first - centre : (centre > s.second ? centre - s.second : 0);
+    };
+    std::stable_sort(stretches.begin(), stretches.end(),
+                     [&](const auto &x, const auto &y) { return away(x) < away(y); });
+    stretches.erase(std::unique(stretches.begin(), stretches.end()), stretches.end());
+    stretches.resize(std::min(stretches.size(), MaxWatched));
+    return stretches;
+}
+
+// The sign of the residual (of each reading of a "±") at a few points across a stretch: where
+// a dip's bottom crosses zero, two roots appear around it, however quickly they move apart.
+std::vector<double> Sweeper::signsAt(int point, const std::pair<double, double> &stretch) const
+{
+    constexpr int Samples = 5;
+    const Equation &equation = m_solver.equation();
+    const QStringList &names = equation.variables();
+    const QHash<QString, Quantity> known = knownAt(point);
+    std::vector<double> values(static_cast<std::size_t>(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        values[static_cast<std::size_t>(i)] = known.value(names[i]).si;
+    const auto unknown = static_cast<std::size_t>(names.indexOf(m_request.unknown));
+    std::vector<double> signs;
+    for (unsigned branch = 0; branch < equation.branchCount(); ++branch)
+        for (int k = 0; k < Samples; ++k) {
+            values[unknown] = stretch.first + (stretch.second - stretch.first) * k / (Samples - 1);
+            const double f = equation.evaluate(values, branch);
+            signs.push_back(std::isfinite(f) ? (f > 0) - (f < 0) : 0);
+        }
+    return signs;
+}
+
+// Whether a root no branch reached lies at `point` in one of the stretches, or the residual
+// there changed sign since the point `before`.
+bool Sweeper::appeared(int point, int before,
+                       const std::vector<std::pair<double, double>> &stretches)
+{
+    for (const auto &[a, b] : stretches) {
+        const std::vector<double> was = signsAt(before, {a, b}), now = signsAt(point, {a, b});
+        for (std::size_t k = 0; k < was.size(); ++k)
+            if (was[k] != 0 && now[k] != 0 && was[k] != now[k])
+                return true;
+        const auto root = rootBetween(point, a, b, a + (b - a) / 2);
+        if (root && std::none_of(m_result.branches.cbegin(), m_result.branches.cend(),
+                                 [&](const auto &values) {
+                                     return same(values[static_cast<std::size_t>(point)], *root);
+                                 }))
+            return true;
+    }
+    return false;
+}
+
 // Follows every branch from `first` − 1 to `last`; true when the full search at `last` finds no
-// root the branches did not reach and no branch ended on the way.
+// root the branches did not reach, no branch ended on the way, and no root appeared where a
+// full search at either end came near one.
 bool Sweeper::followWindow(int first, int last)
 {
-    for (int i = first; i <= last; ++i)
+    const std::vector<std::pair<double, double>> stretches = watched(first, last);
+    for (int i = first; i <= last; ++i) {
         for (int c = 0; c < m_result.columnCount(); ++c) {
             const auto p = static_cast<std::size_t>(i);
             auto &values = m_result.branches[static_cast<std::size_t>(c)];
@@ -305,6 +374,9 @@ bool Sweeper::followWindow(int first, int last)
                     return false; // two branches met: what lies beyond needs a full look
             m_result.joined[static_cast<std::size_t>(c)][p] = true;
         }
+        if (i < last && appeared(i, first - 1, stretches))
+            return false;
+    }
     return unreached(last).empty();
 }
 
@@ -370,6 +442,7 @@ void Sweeper::finish()
     m_done = true;
     m_full.clear();
     m_fullMore.clear();
+    m_fullNear.clear();
     const bool anyValue =
         std::any_of(m_result.branches.cbegin(), m_result.branches.cend(), [](const auto &values) {
             return std::any_of(values.cbegin(), values.cend(),

@@ -58,7 +58,10 @@ struct SweepResult
 // agree with what was followed, each window is twice as wide as the one before, up to MaxStride
 // (a periodic equation's full search costs as much as hundreds of steps followed). Where they
 // disagree (a branch begins or ends), the wide window is followed again in windows of Stride,
-// and such a window's every point is searched in full.
+// and such a window's every point is searched in full. Where a full search at a window's end saw
+// |residual| come near zero without a root (a dip, the domain's edge), that stretch is watched at
+// every point between: two roots that appear there and vanish again inside the window make it a
+// window searched in full.
 class Sweeper
 {
 public:
@@ -67,6 +70,7 @@ public:
     static constexpr int Stride = 16;
     static constexpr int MaxStride = 8 * Stride;
     static constexpr int MaxColumns = 16;
+    static constexpr std::size_t MaxWatched = 8; // near misses watched, the nearest the centre
 
     // Throws SolveError for a request that cannot be swept, with a message for the user.
     Sweeper(const Solver &solver, SweepRequest request);
@@ -92,6 +96,9 @@ private:
     void place(int point);
     int freeColumn(int point);
     bool followWindow(int first, int last);
+    std::vector<std::pair<double, double>> watched(int first, int last) const;
+    bool appeared(int point, int before, const std::vector<std::pair<double, double>> &stretches);
+    std::vector<double> signsAt(int point, const std::pair<double, double> &stretch) const;
     void searchWindow(int first, int last);
     void clearWindow(int first, int last);
     void finish();
@@ -101,6 +108,7 @@ private:
     SweepResult m_result;
     std::vector<std::vector<double>> m_full; // full searches of the window's ends, by point
     std::vector<char> m_fullMore;            // whether such a search listed only some roots
+    std::vector<std::vector<std::pair<double, double>>> m_fullNear; // and its near misses
     int m_next = 0;
     int m_stride = Stride;
     bool m_done = false;
