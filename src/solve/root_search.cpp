@@ -377,7 +377,9 @@ void RootSearch::searchEdge(const Samples &s, std::size_t i)
             addRoot(*x);
         return;
     }
-    m_nearMisses.emplace_back(std::min(edge, s.x[inside]), std::max(edge, s.x[inside]));
+    // Where the residual overflows instead (x² past 10^154), no root lies beyond.
+    if (std::isnan(s.f[outside]))
+        m_nearMisses.emplace_back(std::min(edge, s.x[inside]), std::max(edge, s.x[inside]));
 }
 
 // A dip of |residual| between two samples of one sign: its bottom, found by minimising the
