@@ -251,6 +251,37 @@ std::vector<RootSearch::Site> RootSearch::sites(const Samples &s) const
     return found;
 }
 
+// Runs of samples with one value, lower than the samples on either side: the bottom of x² + c
+// rounds to c over a whole stretch around zero, which is no dip between three samples, yet two
+// roots appear there when c turns negative.
+void RootSearch::noteFlatBottoms(const Samples &s)
+{
+    const std::size_t n = s.x.size();
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        if (!s.finite(i - 1) || !s.finite(i) || !s.finite(i + 1))
+            continue;
+        const double bottom = std::abs(s.f[i]), left = std::abs(s.f[i - 1]),
+                     right = std::abs(s.f[i + 1]);
+        if (bottom > left || bottom > right || (bottom < left && bottom < right))
+            continue; // not the bottom, or a dip between three samples
+        const auto level = [&](std::size_t k) {
+            return s.finite(k) && std::signbit(s.f[k]) == std::signbit(s.f[i]);
+        };
+        const auto flat = [&](std::size_t k) {
+            return level(k) && std::abs(s.f[k]) <= (1 + DipDepth) * bottom;
+        };
+        std::size_t first = i, last = i;
+        while (first > 0 && flat(first - 1))
+            --first;
+        while (last + 1 < n && flat(last + 1))
+            ++last;
+        if (first > 0 && last + 1 < n && level(first - 1) && level(last + 1) &&
+            std::abs(s.f[first - 1]) > bottom && std::abs(s.f[last + 1]) > bottom)
+            m_nearMisses.emplace_back(s.x[first - 1], s.x[last + 1]);
+        i = last;
+    }
+}
+
 // The roots found on one side of the centre (at or above it, or below), nearest first.
 std::vector<double> RootSearch::side(bool above) const
 {
@@ -761,6 +792,7 @@ SearchResult RootSearch::find(const SearchHint &hint)
             return result;
         }
         m_fromFar = m_centre == 0 && !hint.guess && accumulatesAtZero(samples);
+        noteFlatBottoms(samples);
         searchSites(samples, MaxDips);
         searchAround(hint);
     } catch (const Stopped &) {

@@ -96,6 +96,7 @@ private:
     std::vector<double> evenGrid(double radius, const SearchHint &hint) const;
     Samples sampleAll(const std::vector<double> &xs);
     std::vector<Site> sites(const Samples &s) const;
+    void noteFlatBottoms(const Samples &s);
     void searchSites(const Samples &s, std::size_t maxDips);
     void searchSite(const Samples &s, const Site &site);
     void searchZeros(const Samples &s, std::size_t first, std::size_t last);
