@@ -3,6 +3,8 @@
 #include "solve/row_value.h"
 #include "solve/solve_error.h"
 
+#include <boost/math/tools/minima.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -312,46 +314,68 @@ std::vector<std::pair<double, double>> Sweeper::watched(int first, int last) con
     return stretches;
 }
 
-// The sign of the residual (of each reading of a "±") at a few points across a stretch: where
-// a dip's bottom crosses zero, two roots appear around it, however quickly they move apart.
-std::vector<double> Sweeper::signsAt(int point, const std::pair<double, double> &stretch) const
+// The variables' values at a point, in the equation's order; the unknown's place holds 0.
+std::vector<double> Sweeper::valuesAt(int point) const
 {
-    constexpr int Samples = 5;
-    const Equation &equation = m_solver.equation();
-    const QStringList &names = equation.variables();
+    const QStringList &names = m_solver.equation().variables();
     const QHash<QString, Quantity> known = knownAt(point);
     std::vector<double> values(static_cast<std::size_t>(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i)
         values[static_cast<std::size_t>(i)] = known.value(names[i]).si;
-    const auto unknown = static_cast<std::size_t>(names.indexOf(m_request.unknown));
-    std::vector<double> signs;
-    for (unsigned branch = 0; branch < equation.branchCount(); ++branch)
-        for (int k = 0; k < Samples; ++k) {
-            values[unknown] = stretch.first + (stretch.second - stretch.first) * k / (Samples - 1);
-            const double f = equation.evaluate(values, branch);
-            signs.push_back(std::isfinite(f) ? (f > 0) - (f < 0) : 0);
-        }
-    return signs;
+    return values;
 }
 
-// Whether a root no branch reached lies at `point` in one of the stretches, or the residual
-// there changed sign since the point `before`.
-bool Sweeper::appeared(int point, int before,
-                       const std::vector<std::pair<double, double>> &stretches)
+// The lowest the residual, turned by `sign`, comes across a watched stretch at a point: a few
+// samples, then Brent's minimisation around the lowest. Below zero, roots lie there.
+double Sweeper::watchedBottom(std::vector<double> &values, const Watch &watch) const
 {
-    for (const auto &[a, b] : stretches) {
-        const std::vector<double> was = signsAt(before, {a, b}), now = signsAt(point, {a, b});
-        for (std::size_t k = 0; k < was.size(); ++k)
-            if (was[k] != 0 && now[k] != 0 && was[k] != now[k])
-                return true;
-        const auto root = rootBetween(point, a, b, a + (b - a) / 2);
-        if (root && std::none_of(m_result.branches.cbegin(), m_result.branches.cend(),
-                                 [&](const auto &values) {
-                                     return same(values[static_cast<std::size_t>(point)], *root);
-                                 }))
-            return true;
+    constexpr int Samples = 8;
+    const Equation &equation = m_solver.equation();
+    const auto unknown = static_cast<std::size_t>(equation.variables().indexOf(m_request.unknown));
+    const auto turned = [&](double u) {
+        values[unknown] = u;
+        const double f = watch.sign * equation.evaluate(values, watch.branch);
+        return std::isfinite(f) ? f : HUGE_VAL;
+    };
+    const double step = (watch.high - watch.low) / Samples;
+    double lowest = HUGE_VAL, at = watch.low;
+    for (int k = 0; k <= Samples; ++k) {
+        const double u = watch.low + step * k;
+        if (const double f = turned(u); f < lowest) {
+            lowest = f;
+            at = u;
+        }
     }
-    return false;
+    std::uintmax_t iterations = 40;
+    const auto [u, f] = boost::math::tools::brent_find_minima(
+        turned, std::max(watch.low, at - step), std::min(watch.high, at + step), 24, iterations);
+    (void)u;
+    return std::min(lowest, f);
+}
+
+// The near misses of both ends, for each reading of a "±", that hold no root at the window's
+// start: the sign the residual keeps there.
+std::vector<Sweeper::Watch> Sweeper::watches(int first, int last) const
+{
+    std::vector<Watch> found;
+    std::vector<double> values = valuesAt(first - 1);
+    for (const auto &[low, high] : watched(first, last))
+        for (unsigned branch = 0; branch < m_solver.equation().branchCount(); ++branch) {
+            for (double sign : {1.0, -1.0}) {
+                const Watch watch{low, high, branch, sign};
+                if (watchedBottom(values, watch) > 0)
+                    found.push_back(watch);
+            }
+        }
+    return found;
+}
+
+// Whether the residual crossed zero at `point` in a stretch where it kept one sign before.
+bool Sweeper::appeared(int point, const std::vector<Watch> &watches) const
+{
+    std::vector<double> values = valuesAt(point);
+    return std::any_of(watches.cbegin(), watches.cend(),
+                       [&](const Watch &w) { return watchedBottom(values, w) <= 0; });
 }
 
 // Follows every branch from `first` − 1 to `last`; true when the full search at `last` finds no
@@ -359,7 +383,7 @@ bool Sweeper::appeared(int point, int before,
 // full search at either end came near one.
 bool Sweeper::followWindow(int first, int last)
 {
-    const std::vector<std::pair<double, double>> stretches = watched(first, last);
+    const std::vector<Watch> watching = watches(first, last);
     for (int i = first; i <= last; ++i) {
         for (int c = 0; c < m_result.columnCount(); ++c) {
             const auto p = static_cast<std::size_t>(i);
@@ -374,7 +398,7 @@ bool Sweeper::followWindow(int first, int last)
                     return false; // two branches met: what lies beyond needs a full look
             m_result.joined[static_cast<std::size_t>(c)][p] = true;
         }
-        if (i < last && appeared(i, first - 1, stretches))
+        if (i < last && appeared(i, watching))
             return false;
     }
     return unreached(last).empty();

@@ -97,8 +97,18 @@ private:
     int freeColumn(int point);
     bool followWindow(int first, int last);
     std::vector<std::pair<double, double>> watched(int first, int last) const;
-    bool appeared(int point, int before, const std::vector<std::pair<double, double>> &stretches);
-    std::vector<double> signsAt(int point, const std::pair<double, double> &stretch) const;
+    // A stretch watched for a reading of the equation, where the residual times `sign` stayed
+    // above zero.
+    struct Watch
+    {
+        double low, high;
+        unsigned branch;
+        double sign;
+    };
+    std::vector<double> valuesAt(int point) const;
+    double watchedBottom(std::vector<double> &values, const Watch &watch) const;
+    std::vector<Watch> watches(int first, int last) const;
+    bool appeared(int point, const std::vector<Watch> &watches) const;
     void searchWindow(int first, int last);
     void clearWindow(int first, int last);
     void finish();
