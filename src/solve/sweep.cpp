@@ -20,6 +20,8 @@ constexpr double WiderReach = 16;
 constexpr double RelativeReach = 1e-3;
 // A root of a full search is one a branch followed when they agree this closely.
 constexpr double SameRoot = 1e-7;
+// A root moved by a period is checked this close on either side (relative).
+constexpr double TranslateCheck = 1e-11;
 // A followed root is looked for in a narrow range around where the curve is heading: a few
 // samples across it find it, and the full searches at the windows' ends find what they miss (a
 // branch that begins or ends, two roots closer together than the samples).
@@ -378,21 +380,59 @@ bool Sweeper::appeared(int point, const std::vector<Watch> &watches) const
                        [&](const Watch &w) { return watchedBottom(values, w) <= 0; });
 }
 
+// A column's root at `point` as the root a seed column reached there, moved by the distance
+// between the two at the point before; kept where the residual changes sign within rounding of
+// it and is no larger there than beside it (not a pole).
+std::optional<double> Sweeper::translated(int column, int point, const std::vector<int> &seeds,
+                                          std::vector<double> &known) const
+{
+    const Equation &equation = m_solver.equation();
+    if (equation.branchCount() != 1)
+        return std::nullopt;
+    const auto unknown = static_cast<std::size_t>(equation.variables().indexOf(m_request.unknown));
+    const auto p = static_cast<std::size_t>(point);
+    const auto residual = [&](double u) {
+        known[unknown] = u;
+        return equation.evaluate(known);
+    };
+    const double last = m_result.value(column, point - 1);
+    for (int seed : seeds) {
+        const auto &from = m_result.branches[static_cast<std::size_t>(seed)];
+        const double candidate = from[p] + (last - from[p - 1]);
+        const double h = TranslateCheck * std::max(std::abs(candidate), std::abs(last - from[p]));
+        const double below = residual(candidate - h), above = residual(candidate + h),
+                     at = residual(candidate);
+        if (std::isfinite(below) && std::isfinite(above) && std::isfinite(at) &&
+            std::signbit(below) != std::signbit(above) &&
+            std::abs(at) <= std::max(std::abs(below), std::abs(above)))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 // Follows every branch from `first` − 1 to `last`; true when the full search at `last` finds no
 // root the branches did not reach, no branch ended on the way, and no root appeared where a
 // full search at either end came near one.
 bool Sweeper::followWindow(int first, int last)
 {
     const std::vector<Watch> watching = watches(first, last);
+    // A periodic equation's branches are translates of one another: a root a period away from
+    // one followed is checked, not searched for.
+    const bool periodic = m_fullMore[static_cast<std::size_t>(first - 1)] != 0;
     for (int i = first; i <= last; ++i) {
+        std::vector<double> known = valuesAt(i);
+        std::vector<int> seeds;
         for (int c = 0; c < m_result.columnCount(); ++c) {
             const auto p = static_cast<std::size_t>(i);
             auto &values = m_result.branches[static_cast<std::size_t>(c)];
             if (std::isnan(values[p - 1]))
                 continue;
-            values[p] = follow(c, i);
+            const auto moved = periodic ? translated(c, i, seeds, known) : std::nullopt;
+            values[p] = moved ? *moved : follow(c, i);
             if (std::isnan(values[p]))
                 return false;
+            if (!moved)
+                seeds.push_back(c);
             for (int other = 0; other < c; ++other)
                 if (same(m_result.value(other, i), values[p]))
                     return false; // two branches met: what lies beyond needs a full look

@@ -96,6 +96,8 @@ private:
     void place(int point);
     int freeColumn(int point);
     bool followWindow(int first, int last);
+    std::optional<double> translated(int column, int point, const std::vector<int> &seeds,
+                                     std::vector<double> &known) const;
     std::vector<std::pair<double, double>> watched(int first, int last) const;
     // A stretch watched for a reading of the equation, where the residual times `sign` stayed
     // above zero.
