@@ -103,7 +103,32 @@ QHash<QString, Quantity> Sweeper::knownAt(double x) const
 
 // Every root at a point; none where there is no solution (the first reason is kept, for a sweep
 // without any solution).
-std::vector<double> Sweeper::searchAll(int point)
+// Once the equation showed itself periodic, a full search is bounded to the stretch its
+// branches span at `anchor` (the last point worked out), a quarter of their least distance
+// apart beyond each end: the roots beyond are no branch of the plot, and a periodic equation
+// sampled from 10^-40 to 10^300 costs as much as hundreds of points followed.
+SearchHint Sweeper::fullHint(int anchor) const
+{
+    SearchHint hint = m_request.range;
+    if (!m_periodic || anchor < 0)
+        return hint;
+    std::vector<double> running;
+    for (const auto &values : m_result.branches)
+        if (!std::isnan(values[static_cast<std::size_t>(anchor)]))
+            running.push_back(values[static_cast<std::size_t>(anchor)]);
+    if (running.size() < 2)
+        return hint;
+    std::sort(running.begin(), running.end());
+    double gap = HUGE_VAL;
+    for (std::size_t k = 1; k < running.size(); ++k)
+        gap = std::min(gap, running[k] - running[k - 1]);
+    const double low = running.front() - gap / 4, high = running.back() + gap / 4;
+    hint.low = std::max(low, hint.low.value_or(-HUGE_VAL));
+    hint.high = std::min(high, hint.high.value_or(HUGE_VAL));
+    return hint;
+}
+
+std::vector<double> Sweeper::searchAll(int point, int anchor)
 {
     if (!m_solver.equation().hasEquals())
         return evaluateAt(point);
@@ -111,8 +136,9 @@ std::vector<double> Sweeper::searchAll(int point)
     auto &nearMisses = m_fullNear[static_cast<std::size_t>(point)];
     nearMisses.clear();
     try {
-        const Solution s = m_solver.solveFor(m_request.unknown, knownAt(point), m_request.range,
+        const Solution s = m_solver.solveFor(m_request.unknown, knownAt(point), fullHint(anchor),
                                              FullLimits, &nearMisses);
+        m_periodic = m_periodic || s.moreValues;
         for (const Quantity &q : s.values)
             roots.push_back(q.si);
         m_fullMore[static_cast<std::size_t>(point)] = s.moreValues ? 1 : 0;
@@ -418,7 +444,6 @@ bool Sweeper::followWindow(int first, int last)
     const std::vector<Watch> watching = watches(first, last);
     // A periodic equation's branches are translates of one another: a root a period away from
     // one followed is checked, not searched for.
-    const bool periodic = m_fullMore[static_cast<std::size_t>(first - 1)] != 0;
     for (int i = first; i <= last; ++i) {
         std::vector<double> known = valuesAt(i);
         std::vector<int> seeds;
@@ -427,7 +452,7 @@ bool Sweeper::followWindow(int first, int last)
             auto &values = m_result.branches[static_cast<std::size_t>(c)];
             if (std::isnan(values[p - 1]))
                 continue;
-            const auto moved = periodic ? translated(c, i, seeds, known) : std::nullopt;
+            const auto moved = m_periodic ? translated(c, i, seeds, known) : std::nullopt;
             values[p] = moved ? *moved : follow(c, i);
             if (std::isnan(values[p]))
                 return false;
@@ -450,7 +475,7 @@ void Sweeper::searchWindow(int first, int last)
     for (int i = first; i <= last; ++i) {
         const auto p = static_cast<std::size_t>(i);
         if (i != last)
-            m_full[p] = searchAll(i);
+            m_full[p] = searchAll(i, i - 1);
         for (int c = 0; c < m_result.columnCount(); ++c) {
             auto &values = m_result.branches[static_cast<std::size_t>(c)];
             if (std::isnan(values[p - 1]))
@@ -478,7 +503,7 @@ bool Sweeper::advance(Clock::time_point until)
             m_next = 1;
         } else {
             const int last = std::min(m_next + m_stride - 1, count - 1);
-            m_full[static_cast<std::size_t>(last)] = searchAll(last);
+            m_full[static_cast<std::size_t>(last)] = searchAll(last, m_next - 1);
             if (followWindow(m_next, last)) {
                 place(last);
                 m_stride = std::min(m_stride * 2, MaxStride);

@@ -88,7 +88,8 @@ private:
     QHash<QString, Quantity> knownAt(double x) const;
     std::optional<double> rootBetween(int point, double low, double high, double guess);
     std::optional<double> rootBetween(double x, double low, double high, double guess);
-    std::vector<double> searchAll(int point);
+    SearchHint fullHint(int anchor) const;
+    std::vector<double> searchAll(int point, int anchor = -1);
     std::vector<double> evaluateAt(int point);
     double follow(int column, int point);
     std::optional<double> besideFirst(int point, double last);
@@ -123,6 +124,7 @@ private:
     std::vector<std::vector<std::pair<double, double>>> m_fullNear; // and its near misses
     int m_next = 0;
     int m_stride = Stride;
+    bool m_periodic = false; // a full search listed only the nearest of more roots
     bool m_done = false;
 };
 
