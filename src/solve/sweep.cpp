@@ -27,6 +27,7 @@ constexpr double TranslateCheck = 1e-11;
 // branch that begins or ends, two roots closer together than the samples).
 constexpr SearchLimits FollowLimits{20'000, std::chrono::milliseconds(20), 8, false};
 constexpr SearchLimits FullLimits{200'000, std::chrono::milliseconds(100)};
+constexpr int PeriodicPointsPerBranch = 48;
 
 bool same(double a, double b)
 {
@@ -103,21 +104,21 @@ QHash<QString, Quantity> Sweeper::knownAt(double x) const
 
 // Every root at a point; none where there is no solution (the first reason is kept, for a sweep
 // without any solution).
-// Once the equation showed itself periodic, a full search is bounded to the stretch its
-// branches span at `anchor` (the last point worked out), a quarter of their least distance
-// apart beyond each end: the roots beyond are no branch of the plot, and a periodic equation
-// sampled from 10^-40 to 10^300 costs as much as hundreds of points followed.
-SearchHint Sweeper::fullHint(int anchor) const
+// Where and how a full search looks. Once the equation showed itself periodic, it is bounded to the
+// stretch its branches span at `anchor` (the last point worked out), a quarter of their least
+// distance apart beyond each end: the roots beyond are no branch of the plot, and a periodic
+// equation sampled from 10^-40 to 10^300 costs as much as hundreds of points followed.
+std::pair<SearchHint, SearchLimits> Sweeper::fullSearch(int anchor) const
 {
     SearchHint hint = m_request.range;
     if (!m_periodic || anchor < 0)
-        return hint;
+        return {hint, FullLimits};
     std::vector<double> running;
     for (const auto &values : m_result.branches)
         if (!std::isnan(values[static_cast<std::size_t>(anchor)]))
             running.push_back(values[static_cast<std::size_t>(anchor)]);
     if (running.size() < 2)
-        return hint;
+        return {hint, FullLimits};
     std::sort(running.begin(), running.end());
     double gap = HUGE_VAL;
     for (std::size_t k = 1; k < running.size(); ++k)
@@ -125,7 +126,12 @@ SearchHint Sweeper::fullHint(int anchor) const
     const double low = running.front() - gap / 4, high = running.back() + gap / 4;
     hint.low = std::max(low, hint.low.value_or(-HUGE_VAL));
     hint.high = std::min(high, hint.high.value_or(HUGE_VAL));
-    return hint;
+    // As many points to each branch as a search around its centre takes to each root listed: a
+    // root and the pole beside it (tan near 90°) fall between fewer.
+    SearchLimits limits = FullLimits;
+    limits.rangePoints =
+        std::max(limits.rangePoints, static_cast<int>(running.size()) * PeriodicPointsPerBranch);
+    return {hint, limits};
 }
 
 std::vector<double> Sweeper::searchAll(int point, int anchor)
@@ -136,8 +142,9 @@ std::vector<double> Sweeper::searchAll(int point, int anchor)
     auto &nearMisses = m_fullNear[static_cast<std::size_t>(point)];
     nearMisses.clear();
     try {
-        const Solution s = m_solver.solveFor(m_request.unknown, knownAt(point), fullHint(anchor),
-                                             FullLimits, &nearMisses);
+        const auto [hint, limits] = fullSearch(anchor);
+        const Solution s =
+            m_solver.solveFor(m_request.unknown, knownAt(point), hint, limits, &nearMisses);
         m_periodic = m_periodic || s.moreValues;
         for (const Quantity &q : s.values)
             roots.push_back(q.si);

@@ -88,7 +88,7 @@ private:
     QHash<QString, Quantity> knownAt(double x) const;
     std::optional<double> rootBetween(int point, double low, double high, double guess);
     std::optional<double> rootBetween(double x, double low, double high, double guess);
-    SearchHint fullHint(int anchor) const;
+    std::pair<SearchHint, SearchLimits> fullSearch(int anchor) const;
     std::vector<double> searchAll(int point, int anchor = -1);
     std::vector<double> evaluateAt(int point);
     double follow(int column, int point);
