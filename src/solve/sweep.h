@@ -60,8 +60,11 @@ struct SweepResult
 // disagree (a branch begins or ends), the wide window is followed again in windows of Stride,
 // and such a window's every point is searched in full. Where a full search at a window's end saw
 // |residual| come near zero without a root (a dip, the domain's edge), that stretch is watched at
-// every point between: two roots that appear there and vanish again inside the window make it a
-// window searched in full.
+// every point between (the lowest the residual comes there): two roots that appear there and
+// vanish again inside the window make it a window searched in full. Once a full search lists
+// only the nearest of more roots (a periodic equation), the later ones look only across the
+// stretch the branches span, and a branch a period away from one followed is that root moved by
+// the period, checked where it lands.
 class Sweeper
 {
 public:
