@@ -102,8 +102,6 @@ QHash<QString, Quantity> Sweeper::knownAt(double x) const
     return known;
 }
 
-// Every root at a point; none where there is no solution (the first reason is kept, for a sweep
-// without any solution).
 // Where and how a full search looks. Once the equation showed itself periodic, it is bounded to the
 // stretch its branches span at `anchor` (the last point worked out), a quarter of their least
 // distance apart beyond each end: the roots beyond are no branch of the plot, and a periodic
@@ -134,6 +132,8 @@ std::pair<SearchHint, SearchLimits> Sweeper::fullSearch(int anchor) const
     return {hint, limits};
 }
 
+// Every root at a point; none where there is no solution (the first reason is kept, for a sweep
+// without any solution).
 std::vector<double> Sweeper::searchAll(int point, int anchor)
 {
     if (!m_solver.equation().hasEquals())
@@ -382,10 +382,11 @@ double Sweeper::watchedBottom(std::vector<double> &values, const Watch &watch) c
         }
     }
     std::uintmax_t iterations = 40;
-    const auto [u, f] = boost::math::tools::brent_find_minima(
-        turned, std::max(watch.low, at - step), std::min(watch.high, at + step), 24, iterations);
-    (void)u;
-    return std::min(lowest, f);
+    const double bottom =
+        boost::math::tools::brent_find_minima(turned, std::max(watch.low, at - step),
+                                              std::min(watch.high, at + step), 24, iterations)
+            .second;
+    return std::min(lowest, bottom);
 }
 
 // The near misses of both ends, for each reading of a "±", that hold no root at the window's
