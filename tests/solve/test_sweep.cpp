@@ -100,6 +100,10 @@ void TestSweep::pointsSatisfyTheEquation_data()
         << "tau = r F sin(theta)" << QString() << QStringList{"r=0.3", "F=120"} << "tau"
         << "-30"
         << "30" << false << 0;
+    QTest::newRow("a periodic unknown, branches a period apart")
+        << "sin(x) = k" << QString() << QStringList{} << "k"
+        << "-0.9"
+        << "0.9" << false << 0;
     QTest::newRow("the value of an expression") << "2 x + 1" << QString() << QStringList{} << "x"
                                                 << "0"
                                                 << "1" << false << 1;
