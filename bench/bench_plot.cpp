@@ -2,7 +2,7 @@
 // Library, 400 points of its first variable across its second (×0.1 to ×10 of the check value, or
 // either side of zero) computed by the sweep and drawn, against 400 separate solves of the same
 // points. Prints the median and the worst over the Library, the median ratio, and where the two
-// disagree on the roots.
+// disagree on the roots (a periodic equation's across the stretch of the unknown the plot shows).
 #include "shell/plot_view.h"
 #include "solve/library.h"
 #include "solve/solve_error.h"
@@ -69,14 +69,50 @@ struct Timing
 {
     double sweep = 0, separate = 0;
     int differing = 0; // points where the sweep and the separate solve list other roots
+    int periodic = 0;  // points compared across the stretch the plot shows
 };
 
-// Whether the sweep's values at a point are the roots a solve from nothing lists there (where
-// it lists them all: a periodic equation's list is only the nearest).
-bool agrees(const Solution &solution, const SweepResult &r, int point)
+// Whether the sweep's values at a point are the roots a solve from nothing lists there. A
+// periodic equation's list holds only the roots nearest zero: it is solved again across the
+// stretch of the unknown the plot shows (its lowest to its highest value), where the list is
+// whole.
+bool agrees(const Solver &solver, const SweepRequest &request, const Solution &solution,
+            const SweepResult &r, int point, int &periodic)
 {
-    if (solution.moreValues || solution.searchStopped)
+    if (solution.searchStopped)
         return true;
+    std::vector<double> listed;
+    if (solution.moreValues) {
+        double low = HUGE_VAL, high = -HUGE_VAL;
+        for (const auto &column : r.branches)
+            for (double v : column)
+                if (!std::isnan(v)) {
+                    low = std::min(low, v);
+                    high = std::max(high, v);
+                }
+        QHash<QString, Quantity> known = request.known;
+        known.insert(request.across,
+                     Quantity{r.xs[static_cast<std::size_t>(point)], request.from.unit});
+        // A root on the stretch's end is inside it; points closer than the roots, and than a
+        // root lies to a pole beside it (tan near 90°).
+        SearchHint shown;
+        shown.low = low - 1e-6 * (high - low);
+        shown.high = high + 1e-6 * (high - low);
+        SearchLimits dense;
+        dense.rangePoints = 20'000;
+        try {
+            const Solution within = solver.solveFor(request.unknown, known, shown, dense);
+            if (within.moreValues || within.searchStopped)
+                return true;
+            for (const Quantity &q : within.values)
+                listed.push_back(q.si);
+        } catch (const SolveError &) {
+        }
+        ++periodic;
+    } else {
+        for (const Quantity &q : solution.values)
+            listed.push_back(q.si);
+    }
     std::vector<double> swept;
     for (int c = 0; c < r.columnCount(); ++c)
         if (r.hasValue(c, point))
@@ -84,17 +120,16 @@ bool agrees(const Solution &solution, const SweepResult &r, int point)
     const auto near = [](double a, double b) {
         return std::abs(a - b) <= 1e-6 * std::max(std::abs(a), std::abs(b)) + 1e-300;
     };
-    const auto listed = [&](double v) {
-        return std::any_of(solution.values.cbegin(), solution.values.cend(),
-                           [&](const Quantity &q) { return near(q.si, v); });
-    };
-    return swept.size() == static_cast<std::size_t>(solution.values.size()) &&
-           std::all_of(swept.cbegin(), swept.cend(), listed);
+    return swept.size() == listed.size() &&
+           std::all_of(swept.cbegin(), swept.cend(), [&](double v) {
+               return std::any_of(listed.cbegin(), listed.cend(),
+                                  [&](double l) { return near(l, v); });
+           });
 }
 
 // 400 solves of the same points, each from nothing; the points where they differ from the sweep.
 double separateSolves(const Solver &solver, const SweepRequest &request, const SweepResult &r,
-                      int &differing)
+                      int &differing, int &periodic)
 {
     const double start = cpuMs();
     std::vector<std::optional<Solution>> solutions;
@@ -108,18 +143,18 @@ double separateSolves(const Solver &solver, const SweepRequest &request, const S
         }
     }
     const double spent = cpuMs() - start;
-    differing = 0;
+    differing = periodic = 0;
     for (int i = 0; i < r.pointCount(); ++i) {
         const auto &s = solutions[static_cast<std::size_t>(i)];
         const bool none = std::none_of(r.branches.cbegin(), r.branches.cend(), [&](const auto &b) {
             return !std::isnan(b[std::size_t(i)]);
         });
-        differing += (s ? agrees(*s, r, i) : none) ? 0 : 1;
+        differing += (s ? agrees(solver, request, *s, r, i, periodic) : none) ? 0 : 1;
     }
     return spent;
 }
 
-std::optional<Timing> measure(const LibraryEntry &entry)
+std::optional<Timing> measure(const LibraryEntry &entry, bool sweepOnly)
 {
     const Solver solver(entry.equation, entry.variables);
     const QList<VariableRow> &rows = solver.rows();
@@ -149,8 +184,9 @@ std::optional<Timing> measure(const LibraryEntry &entry)
         const SweepResult result = sweep(solver, request);
         draw(result);
         best.sweep = std::min(best.sweep, cpuMs() - start);
-        best.separate =
-            std::min(best.separate, separateSolves(solver, request, result, best.differing));
+        if (!sweepOnly)
+            best.separate = std::min(best.separate, separateSolves(solver, request, result,
+                                                                   best.differing, best.periodic));
     }
     return best;
 }
@@ -161,27 +197,31 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // "--each": a line for every equation as well; "--only TEXT": the equations holding TEXT.
+    // "--each": a line for every equation as well; "--only TEXT": the equations holding TEXT;
+    // "--sweep-only": the sweeps alone, without the separate solves (for a profiler).
     const QStringList arguments = QApplication::arguments();
     const bool each = arguments.contains(QStringLiteral("--each"));
+    const bool sweepOnly = arguments.contains(QStringLiteral("--sweep-only"));
     const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
     const QString part = only > 0 && only + 1 < arguments.size() ? arguments[only + 1] : QString();
     std::vector<double> sweeps, separates, ratios;
     QString worst;
     double worstTime = 0;
-    int differing = 0, differingEquations = 0;
+    int differing = 0, differingEquations = 0, periodic = 0, periodicEquations = 0;
     for (const LibraryEntry &entry : Library::shared().entries()) {
         if (!entry.equation.contains(part))
             continue;
         try {
-            const auto t = measure(entry);
+            const auto t = measure(entry, sweepOnly);
             if (!t)
                 continue;
             if (each)
-                std::printf("%8.2f ms %8.2f ms %4d  %s\n", t->sweep, t->separate, t->differing,
-                            entry.equation.toUtf8().constData());
+                std::printf("%8.2f ms %8.2f ms %4d %4d  %s\n", t->sweep, t->separate, t->differing,
+                            t->periodic, entry.equation.toUtf8().constData());
             differing += t->differing;
             differingEquations += t->differing > 0 ? 1 : 0;
+            periodic += t->periodic;
+            periodicEquations += t->periodic > 0 ? 1 : 0;
             sweeps.push_back(t->sweep);
             separates.push_back(t->separate);
             ratios.push_back(t->separate / t->sweep);
@@ -201,7 +241,8 @@ int main(int argc, char **argv)
     std::printf("separate / sweep:    median %.1f, least %.1f\n", median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()));
     std::printf("points where the sweep's roots are not those solved from nothing: %d, in %d "
-                "equations (periodic ones, whose lists are the nearest roots only, not compared)\n",
-                differing, differingEquations);
+                "equations (of them %d points of %d periodic equations compared across the "
+                "stretch of the unknown the plot shows)\n",
+                differing, differingEquations, periodic, periodicEquations);
     return 0;
 }

@@ -35,6 +35,9 @@ constexpr int CrowdedChanges = 4;
 constexpr double CrossingTolerance = 1e-6;
 // A dip is a root that touches zero when its bottom is this small beside its sides.
 constexpr double TouchTolerance = 1e-10;
+// A dip that stays away from zero is worth watching when its bottom lies this far below its
+// sides, beyond the rounding of a flat residual.
+constexpr double DipDepth = 1e-9;
 // Dips that do not cross zero cost a minimisation each: the nearest this many are searched.
 constexpr std::size_t MaxDips = 64;
 constexpr std::uintmax_t MaxIterations = 200;
@@ -248,6 +251,37 @@ std::vector<RootSearch::Site> RootSearch::sites(const Samples &s) const
     return found;
 }
 
+// Runs of samples with one value, lower than the samples on either side: the bottom of x² + c
+// rounds to c over a whole stretch around zero, which is no dip between three samples, yet two
+// roots appear there when c turns negative.
+void RootSearch::noteFlatBottoms(const Samples &s)
+{
+    const std::size_t n = s.x.size();
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        if (!s.finite(i - 1) || !s.finite(i) || !s.finite(i + 1))
+            continue;
+        const double bottom = std::abs(s.f[i]), left = std::abs(s.f[i - 1]),
+                     right = std::abs(s.f[i + 1]);
+        if (bottom > left || bottom > right || (bottom < left && bottom < right))
+            continue; // not the bottom, or a dip between three samples
+        const auto level = [&](std::size_t k) {
+            return s.finite(k) && std::signbit(s.f[k]) == std::signbit(s.f[i]);
+        };
+        const auto flat = [&](std::size_t k) {
+            return level(k) && std::abs(s.f[k]) <= (1 + DipDepth) * bottom;
+        };
+        std::size_t first = i, last = i;
+        while (first > 0 && flat(first - 1))
+            --first;
+        while (last + 1 < n && flat(last + 1))
+            ++last;
+        if (first > 0 && last + 1 < n && level(first - 1) && level(last + 1) &&
+            std::abs(s.f[first - 1]) > bottom && std::abs(s.f[last + 1]) > bottom)
+            m_nearMisses.emplace_back(s.x[first - 1], s.x[last + 1]);
+        i = last;
+    }
+}
+
 // The roots found on one side of the centre (at or above it, or below), nearest first.
 std::vector<double> RootSearch::side(bool above) const
 {
@@ -362,15 +396,21 @@ void RootSearch::searchEdge(const Samples &s, std::size_t i)
     const std::size_t inside = s.finite(i) ? i : i + 1;
     const std::size_t outside = s.finite(i) ? i + 1 : i;
     const auto [edge, fedge] = domainEdge(s.x[inside], s.x[outside]);
+    const bool edgeFirst = edge < s.x[inside];
     if (fedge == 0) {
         addRoot(edge);
-    } else if (std::isfinite(fedge) && std::signbit(fedge) != std::signbit(s.f[inside])) {
-        const bool edgeFirst = edge < s.x[inside];
+        return;
+    }
+    if (std::isfinite(fedge) && std::signbit(fedge) != std::signbit(s.f[inside])) {
         if (const auto x =
                 refineCrossing(edgeFirst ? edge : s.x[inside], edgeFirst ? s.x[inside] : edge,
                                edgeFirst ? fedge : s.f[inside], edgeFirst ? s.f[inside] : fedge))
             addRoot(*x);
+        return;
     }
+    // Where the residual overflows instead (x² past 10^154), no root lies beyond.
+    if (std::isnan(s.f[outside]))
+        m_nearMisses.emplace_back(std::min(edge, s.x[inside]), std::max(edge, s.x[inside]));
 }
 
 // A dip of |residual| between two samples of one sign: its bottom, found by minimising the
@@ -390,10 +430,15 @@ void RootSearch::searchDip(double a, double b, double fa, double fb)
             addRoot(*right);
         return;
     }
-    if (gx > TouchTolerance * std::max(std::abs(fa), std::abs(fb)))
-        return;
-    if (const auto root = touchBottom(a, b, x, gx))
-        addRoot(*root);
+    if (gx <= TouchTolerance * std::max(std::abs(fa), std::abs(fb)))
+        if (const auto root = touchBottom(a, b, x, gx)) {
+            addRoot(*root);
+            return;
+        }
+    // A dip no deeper than rounding (a flat residual's last digits) is no place for roots.
+    const double side = std::min(std::abs(fa), std::abs(fb));
+    if (std::isfinite(gx) && side - gx > DipDepth * side)
+        m_nearMisses.emplace_back(a, b);
 }
 
 // Beside a root, towards a sample `end` where the residual is `fEnd`: two more roots closer
@@ -717,6 +762,7 @@ void RootSearch::finish(SearchResult &result) const
     result.moreRoots = result.moreRoots || m_more;
     result.roundingStretch = m_roundingStretch;
     result.evaluations = m_evaluations;
+    result.nearMisses = m_nearMisses;
 }
 
 SearchResult RootSearch::find(const SearchHint &hint)
@@ -725,6 +771,7 @@ SearchResult RootSearch::find(const SearchHint &hint)
     m_deadline = start + m_limits.maxTime;
     m_evaluations = 0;
     m_roots.clear();
+    m_nearMisses.clear();
     m_more = m_roundingStretch = m_anyFinite = m_fromFar = m_unsearched = false;
     m_reached = 0;
     // The roots are listed from the guess, else from zero, else from the range's nearer end.
@@ -745,6 +792,7 @@ SearchResult RootSearch::find(const SearchHint &hint)
             return result;
         }
         m_fromFar = m_centre == 0 && !hint.guess && accumulatesAtZero(samples);
+        noteFlatBottoms(samples);
         searchSites(samples, MaxDips);
         searchAround(hint);
     } catch (const Stopped &) {

@@ -40,6 +40,10 @@ struct SearchResult
     // The residual rounds to zero over a whole stretch that holds no root to be named (the
     // tail of 1 − exp(−t)): nothing there was listed.
     bool roundingStretch = false;
+    // Stretches where |residual| came near zero without a root: dips between samples whose
+    // bottom stayed on one side, and the edges of the residual's domain. As other values change,
+    // two roots can appear in such a dip, or one at such an edge.
+    std::vector<std::pair<double, double>> nearMisses;
     long evaluations = 0;
     // How long the search ran; when it was stopped, every root nearer the guess (or zero) than
     // `searchedWithin` was looked for, and none farther out.
@@ -92,6 +96,7 @@ private:
     std::vector<double> evenGrid(double radius, const SearchHint &hint) const;
     Samples sampleAll(const std::vector<double> &xs);
     std::vector<Site> sites(const Samples &s) const;
+    void noteFlatBottoms(const Samples &s);
     void searchSites(const Samples &s, std::size_t maxDips);
     void searchSite(const Samples &s, const Site &site);
     void searchZeros(const Samples &s, std::size_t first, std::size_t last);
@@ -134,6 +139,7 @@ private:
     bool m_unsearched = false; // dips beyond MaxDips were left
     bool m_anyFinite = false;
     std::vector<double> m_roots; // found and confirmed, in no order
+    std::vector<std::pair<double, double>> m_nearMisses;
 };
 
 } // namespace solve

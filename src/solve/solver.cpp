@@ -268,14 +268,16 @@ std::vector<CheckedVariable> Solver::checkedValues(const QHash<QString, Quantity
 }
 
 Solution Solver::solveFor(const QString &variable, const QHash<QString, Quantity> &known,
-                          const SearchHint &siHint, const SearchLimits &limits) const
+                          const SearchHint &siHint, const SearchLimits &limits,
+                          std::vector<std::pair<double, double>> *nearMisses) const
 {
-    return solveKnown(variable, known, siHint, limits, m_unitsNote);
+    return solveKnown(variable, known, siHint, limits, m_unitsNote, nearMisses);
 }
 
 Solution Solver::solveKnown(const QString &variable, const QHash<QString, Quantity> &known,
                             const SearchHint &siHint, const SearchLimits &limits,
-                            const QString &uncheckedNote) const
+                            const QString &uncheckedNote,
+                            std::vector<std::pair<double, double>> *nearMisses) const
 {
     const int unknown = static_cast<int>(m_equation.variables().indexOf(variable));
     if (unknown < 0)
@@ -293,7 +295,8 @@ Solution Solver::solveKnown(const QString &variable, const QHash<QString, Quanti
     Solution solution;
     solution.variable = variable;
     solution.siKnown = values;
-    const std::vector<double> roots = findRoots(unknown, values, siHint, limits, solution);
+    const std::vector<double> roots =
+        findRoots(unknown, values, siHint, limits, solution, nearMisses);
     showRoots(solution, roots, dimension, uncheckedNote);
     return solution;
 }
@@ -301,7 +304,8 @@ Solution Solver::solveKnown(const QString &variable, const QHash<QString, Quanti
 // Every root over the branches of the "±" signs, positive ones first, the smallest first.
 std::vector<double> Solver::findRoots(int unknown, std::vector<double> &values,
                                       const SearchHint &siHint, const SearchLimits &limits,
-                                      Solution &solution) const
+                                      Solution &solution,
+                                      std::vector<std::pair<double, double>> *nearMisses) const
 {
     const auto index = static_cast<std::size_t>(unknown);
     const unsigned branches = m_equation.branchCount();
@@ -347,6 +351,8 @@ std::vector<double> Solver::findRoots(int unknown, std::vector<double> &values,
         anyFinite = anyFinite || found.anyFinite;
         solution.searchStopped = solution.searchStopped || found.stopped;
         solution.moreValues = solution.moreValues || found.moreRoots;
+        if (nearMisses)
+            nearMisses->insert(nearMisses->end(), found.nearMisses.begin(), found.nearMisses.end());
         roundingStretch = roundingStretch || found.roundingStretch;
         searched += found.elapsed;
     }

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace solve {
@@ -85,8 +86,11 @@ public:
 
     // The same from values already read (in SI; with units not checked, numbers in their rows'
     // units), for a known variable to solve.
+    // `nearMisses`, when given, gets where the search's residual came near zero without a root
+    // (see SearchResult), also when there is no root: where roots may appear as values change.
     Solution solveFor(const QString &variable, const QHash<QString, Quantity> &known,
-                      const SearchHint &siHint = {}, const SearchLimits &limits = {}) const;
+                      const SearchHint &siHint = {}, const SearchLimits &limits = {},
+                      std::vector<std::pair<double, double>> *nearMisses = nullptr) const;
     Solution evaluate(const QHash<QString, Quantity> &known) const;
 
 private:
@@ -102,12 +106,14 @@ private:
     // With a note, units are not checked: it says why.
     Solution solveKnown(const QString &variable, const QHash<QString, Quantity> &known,
                         const SearchHint &siHint, const SearchLimits &limits,
-                        const QString &uncheckedNote) const;
+                        const QString &uncheckedNote,
+                        std::vector<std::pair<double, double>> *nearMisses = nullptr) const;
     std::vector<CheckedVariable> checkedValues(const QHash<QString, Quantity> &known) const;
     std::vector<double> siValues(const QHash<QString, Quantity> &known, int unknown) const;
     std::vector<double> findRoots(int unknown, std::vector<double> &values,
                                   const SearchHint &siHint, const SearchLimits &limits,
-                                  Solution &solution) const;
+                                  Solution &solution,
+                                  std::vector<std::pair<double, double>> *nearMisses) const;
     [[noreturn]] void failWithoutRoots(std::vector<double> &values, int unknown,
                                        const SearchHint &siHint, bool anyFinite,
                                        bool stopped) const;

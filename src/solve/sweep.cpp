@@ -3,6 +3,8 @@
 #include "solve/row_value.h"
 #include "solve/solve_error.h"
 
+#include <boost/math/tools/minima.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,11 +20,14 @@ constexpr double WiderReach = 16;
 constexpr double RelativeReach = 1e-3;
 // A root of a full search is one a branch followed when they agree this closely.
 constexpr double SameRoot = 1e-7;
+// A root moved by a period is checked this close on either side (relative).
+constexpr double TranslateCheck = 1e-11;
 // A followed root is looked for in a narrow range around where the curve is heading: a few
 // samples across it find it, and the full searches at the windows' ends find what they miss (a
 // branch that begins or ends, two roots closer together than the samples).
 constexpr SearchLimits FollowLimits{20'000, std::chrono::milliseconds(20), 8, false};
 constexpr SearchLimits FullLimits{200'000, std::chrono::milliseconds(100)};
+constexpr int PeriodicPointsPerBranch = 48;
 
 bool same(double a, double b)
 {
@@ -82,6 +87,7 @@ Sweeper::Sweeper(const Solver &solver, SweepRequest request)
     m_result.xs = spacedPoints(r.from.si, r.to.si, r.count, r.logarithmic);
     m_full.resize(m_result.xs.size());
     m_fullMore.resize(m_result.xs.size());
+    m_fullNear.resize(m_result.xs.size());
 }
 
 QHash<QString, Quantity> Sweeper::knownAt(int point) const
@@ -96,16 +102,50 @@ QHash<QString, Quantity> Sweeper::knownAt(double x) const
     return known;
 }
 
+// Where and how a full search looks. Once the equation showed itself periodic, it is bounded to the
+// stretch its branches span at `anchor` (the last point worked out), a quarter of their least
+// distance apart beyond each end: the roots beyond are no branch of the plot, and a periodic
+// equation sampled from 10^-40 to 10^300 costs as much as hundreds of points followed.
+std::pair<SearchHint, SearchLimits> Sweeper::fullSearch(int anchor) const
+{
+    SearchHint hint = m_request.range;
+    if (!m_periodic || anchor < 0)
+        return {hint, FullLimits};
+    std::vector<double> running;
+    for (const auto &values : m_result.branches)
+        if (!std::isnan(values[static_cast<std::size_t>(anchor)]))
+            running.push_back(values[static_cast<std::size_t>(anchor)]);
+    if (running.size() < 2)
+        return {hint, FullLimits};
+    std::sort(running.begin(), running.end());
+    double gap = HUGE_VAL;
+    for (std::size_t k = 1; k < running.size(); ++k)
+        gap = std::min(gap, running[k] - running[k - 1]);
+    const double low = running.front() - gap / 4, high = running.back() + gap / 4;
+    hint.low = std::max(low, hint.low.value_or(-HUGE_VAL));
+    hint.high = std::min(high, hint.high.value_or(HUGE_VAL));
+    // As many points to each branch as a search around its centre takes to each root listed: a
+    // root and the pole beside it (tan near 90°) fall between fewer.
+    SearchLimits limits = FullLimits;
+    limits.rangePoints =
+        std::max(limits.rangePoints, static_cast<int>(running.size()) * PeriodicPointsPerBranch);
+    return {hint, limits};
+}
+
 // Every root at a point; none where there is no solution (the first reason is kept, for a sweep
 // without any solution).
-std::vector<double> Sweeper::searchAll(int point)
+std::vector<double> Sweeper::searchAll(int point, int anchor)
 {
     if (!m_solver.equation().hasEquals())
         return evaluateAt(point);
     std::vector<double> roots;
+    auto &nearMisses = m_fullNear[static_cast<std::size_t>(point)];
+    nearMisses.clear();
     try {
+        const auto [hint, limits] = fullSearch(anchor);
         const Solution s =
-            m_solver.solveFor(m_request.unknown, knownAt(point), m_request.range, FullLimits);
+            m_solver.solveFor(m_request.unknown, knownAt(point), hint, limits, &nearMisses);
+        m_periodic = m_periodic || s.moreValues;
         for (const Quantity &q : s.values)
             roots.push_back(q.si);
         m_fullMore[static_cast<std::size_t>(point)] = s.moreValues ? 1 : 0;
@@ -287,24 +327,153 @@ void Sweeper::clearWindow(int first, int last)
         }
 }
 
+// The near misses of the full searches at both ends of a window, each widened by half its width
+// on either side (a dip moves with the values), the nearest the centre first.
+std::vector<std::pair<double, double>> Sweeper::watched(int first, int last) const
+{
+    std::vector<std::pair<double, double>> stretches;
+    for (int end : {first - 1, last})
+        for (const auto &[a, b] : m_fullNear[static_cast<std::size_t>(end)]) {
+            const double half = (b - a) / 2;
+            stretches.emplace_back(a - half, b + half);
+        }
+    const double centre = std::clamp(0.0, m_request.range.low.value_or(-HUGE_VAL),
+                                     m_request.range.high.value_or(HUGE_VAL));
+    const auto away = [centre](const std::pair<double, double> &s) {
+        return centre < s.first ? s.first - centre : (centre > s.second ? centre - s.second : 0);
+    };
+    std::stable_sort(stretches.begin(), stretches.end(),
+                     [&](const auto &x, const auto &y) { return away(x) < away(y); });
+    stretches.erase(std::unique(stretches.begin(), stretches.end()), stretches.end());
+    stretches.resize(std::min(stretches.size(), MaxWatched));
+    return stretches;
+}
+
+// The variables' values at a point, in the equation's order; the unknown's place holds 0.
+std::vector<double> Sweeper::valuesAt(int point) const
+{
+    const QStringList &names = m_solver.equation().variables();
+    const QHash<QString, Quantity> known = knownAt(point);
+    std::vector<double> values(static_cast<std::size_t>(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        values[static_cast<std::size_t>(i)] = known.value(names[i]).si;
+    return values;
+}
+
+// The lowest the residual, turned by `sign`, comes across a watched stretch at a point: a few
+// samples, then Brent's minimisation around the lowest. Below zero, roots lie there.
+double Sweeper::watchedBottom(std::vector<double> &values, const Watch &watch) const
+{
+    constexpr int Samples = 8;
+    const Equation &equation = m_solver.equation();
+    const auto unknown = static_cast<std::size_t>(equation.variables().indexOf(m_request.unknown));
+    const auto turned = [&](double u) {
+        values[unknown] = u;
+        const double f = watch.sign * equation.evaluate(values, watch.branch);
+        return std::isfinite(f) ? f : HUGE_VAL;
+    };
+    const double step = (watch.high - watch.low) / Samples;
+    double lowest = HUGE_VAL, at = watch.low;
+    for (int k = 0; k <= Samples; ++k) {
+        const double u = watch.low + step * k;
+        if (const double f = turned(u); f < lowest) {
+            lowest = f;
+            at = u;
+        }
+    }
+    std::uintmax_t iterations = 40;
+    const double bottom =
+        boost::math::tools::brent_find_minima(turned, std::max(watch.low, at - step),
+                                              std::min(watch.high, at + step), 24, iterations)
+            .second;
+    return std::min(lowest, bottom);
+}
+
+// The near misses of both ends, for each reading of a "±", that hold no root at the window's
+// start: the sign the residual keeps there.
+std::vector<Sweeper::Watch> Sweeper::watches(int first, int last) const
+{
+    std::vector<Watch> found;
+    std::vector<double> values = valuesAt(first - 1);
+    for (const auto &[low, high] : watched(first, last))
+        for (unsigned branch = 0; branch < m_solver.equation().branchCount(); ++branch) {
+            for (double sign : {1.0, -1.0}) {
+                const Watch watch{low, high, branch, sign};
+                if (watchedBottom(values, watch) > 0)
+                    found.push_back(watch);
+            }
+        }
+    return found;
+}
+
+// Whether the residual crossed zero at `point` in a stretch where it kept one sign before.
+bool Sweeper::appeared(int point, const std::vector<Watch> &watches) const
+{
+    std::vector<double> values = valuesAt(point);
+    return std::any_of(watches.cbegin(), watches.cend(),
+                       [&](const Watch &w) { return watchedBottom(values, w) <= 0; });
+}
+
+// A column's root at `point` as the root a seed column reached there, moved by the distance
+// between the two at the point before; kept where the residual changes sign within rounding of
+// it and is no larger there than beside it (not a pole).
+std::optional<double> Sweeper::translated(int column, int point, const std::vector<int> &seeds,
+                                          std::vector<double> &known) const
+{
+    const Equation &equation = m_solver.equation();
+    if (equation.branchCount() != 1)
+        return std::nullopt;
+    const auto unknown = static_cast<std::size_t>(equation.variables().indexOf(m_request.unknown));
+    const auto p = static_cast<std::size_t>(point);
+    const auto residual = [&](double u) {
+        known[unknown] = u;
+        return equation.evaluate(known);
+    };
+    const double last = m_result.value(column, point - 1);
+    for (int seed : seeds) {
+        const auto &from = m_result.branches[static_cast<std::size_t>(seed)];
+        const double candidate = from[p] + (last - from[p - 1]);
+        const double h = TranslateCheck * std::max(std::abs(candidate), std::abs(last - from[p]));
+        const double below = residual(candidate - h), above = residual(candidate + h),
+                     at = residual(candidate);
+        if (std::isfinite(below) && std::isfinite(above) && std::isfinite(at) &&
+            std::signbit(below) != std::signbit(above) &&
+            std::abs(at) <= std::max(std::abs(below), std::abs(above)))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 // Follows every branch from `first` − 1 to `last`; true when the full search at `last` finds no
-// root the branches did not reach and no branch ended on the way.
+// root the branches did not reach, no branch ended on the way, and no root appeared where a
+// full search at either end came near one.
 bool Sweeper::followWindow(int first, int last)
 {
-    for (int i = first; i <= last; ++i)
+    const std::vector<Watch> watching = watches(first, last);
+    // A periodic equation's branches are translates of one another: a root a period away from
+    // one followed is checked, not searched for.
+    for (int i = first; i <= last; ++i) {
+        std::vector<double> known = valuesAt(i);
+        std::vector<int> seeds;
         for (int c = 0; c < m_result.columnCount(); ++c) {
             const auto p = static_cast<std::size_t>(i);
             auto &values = m_result.branches[static_cast<std::size_t>(c)];
             if (std::isnan(values[p - 1]))
                 continue;
-            values[p] = follow(c, i);
+            const auto moved = m_periodic ? translated(c, i, seeds, known) : std::nullopt;
+            values[p] = moved ? *moved : follow(c, i);
             if (std::isnan(values[p]))
                 return false;
+            if (!moved)
+                seeds.push_back(c);
             for (int other = 0; other < c; ++other)
                 if (same(m_result.value(other, i), values[p]))
                     return false; // two branches met: what lies beyond needs a full look
             m_result.joined[static_cast<std::size_t>(c)][p] = true;
         }
+        if (i < last && appeared(i, watching))
+            return false;
+    }
     return unreached(last).empty();
 }
 
@@ -314,7 +483,7 @@ void Sweeper::searchWindow(int first, int last)
     for (int i = first; i <= last; ++i) {
         const auto p = static_cast<std::size_t>(i);
         if (i != last)
-            m_full[p] = searchAll(i);
+            m_full[p] = searchAll(i, i - 1);
         for (int c = 0; c < m_result.columnCount(); ++c) {
             auto &values = m_result.branches[static_cast<std::size_t>(c)];
             if (std::isnan(values[p - 1]))
@@ -342,7 +511,7 @@ bool Sweeper::advance(Clock::time_point until)
             m_next = 1;
         } else {
             const int last = std::min(m_next + m_stride - 1, count - 1);
-            m_full[static_cast<std::size_t>(last)] = searchAll(last);
+            m_full[static_cast<std::size_t>(last)] = searchAll(last, m_next - 1);
             if (followWindow(m_next, last)) {
                 place(last);
                 m_stride = std::min(m_stride * 2, MaxStride);
@@ -370,6 +539,7 @@ void Sweeper::finish()
     m_done = true;
     m_full.clear();
     m_fullMore.clear();
+    m_fullNear.clear();
     const bool anyValue =
         std::any_of(m_result.branches.cbegin(), m_result.branches.cend(), [](const auto &values) {
             return std::any_of(values.cbegin(), values.cend(),

@@ -58,7 +58,13 @@ struct SweepResult
 // agree with what was followed, each window is twice as wide as the one before, up to MaxStride
 // (a periodic equation's full search costs as much as hundreds of steps followed). Where they
 // disagree (a branch begins or ends), the wide window is followed again in windows of Stride,
-// and such a window's every point is searched in full.
+// and such a window's every point is searched in full. Where a full search at a window's end saw
+// |residual| come near zero without a root (a dip, the domain's edge), that stretch is watched at
+// every point between (the lowest the residual comes there): two roots that appear there and
+// vanish again inside the window make it a window searched in full. Once a full search lists
+// only the nearest of more roots (a periodic equation), the later ones look only across the
+// stretch the branches span, and a branch a period away from one followed is that root moved by
+// the period, checked where it lands.
 class Sweeper
 {
 public:
@@ -67,6 +73,7 @@ public:
     static constexpr int Stride = 16;
     static constexpr int MaxStride = 8 * Stride;
     static constexpr int MaxColumns = 16;
+    static constexpr std::size_t MaxWatched = 8; // near misses watched, the nearest the centre
 
     // Throws SolveError for a request that cannot be swept, with a message for the user.
     Sweeper(const Solver &solver, SweepRequest request);
@@ -84,7 +91,8 @@ private:
     QHash<QString, Quantity> knownAt(double x) const;
     std::optional<double> rootBetween(int point, double low, double high, double guess);
     std::optional<double> rootBetween(double x, double low, double high, double guess);
-    std::vector<double> searchAll(int point);
+    std::pair<SearchHint, SearchLimits> fullSearch(int anchor) const;
+    std::vector<double> searchAll(int point, int anchor = -1);
     std::vector<double> evaluateAt(int point);
     double follow(int column, int point);
     std::optional<double> besideFirst(int point, double last);
@@ -92,6 +100,21 @@ private:
     void place(int point);
     int freeColumn(int point);
     bool followWindow(int first, int last);
+    std::optional<double> translated(int column, int point, const std::vector<int> &seeds,
+                                     std::vector<double> &known) const;
+    std::vector<std::pair<double, double>> watched(int first, int last) const;
+    // A stretch watched for a reading of the equation, where the residual times `sign` stayed
+    // above zero.
+    struct Watch
+    {
+        double low, high;
+        unsigned branch;
+        double sign;
+    };
+    std::vector<double> valuesAt(int point) const;
+    double watchedBottom(std::vector<double> &values, const Watch &watch) const;
+    std::vector<Watch> watches(int first, int last) const;
+    bool appeared(int point, const std::vector<Watch> &watches) const;
     void searchWindow(int first, int last);
     void clearWindow(int first, int last);
     void finish();
@@ -101,8 +124,10 @@ private:
     SweepResult m_result;
     std::vector<std::vector<double>> m_full; // full searches of the window's ends, by point
     std::vector<char> m_fullMore;            // whether such a search listed only some roots
+    std::vector<std::vector<std::pair<double, double>>> m_fullNear; // and its near misses
     int m_next = 0;
     int m_stride = Stride;
+    bool m_periodic = false; // a full search listed only the nearest of more roots
     bool m_done = false;
 };
 

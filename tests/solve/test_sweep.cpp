@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -57,6 +58,8 @@ private slots:
     void poleBreaksTheCurve();
     void periodicBranchesNeverJoinAcrossAPole();
     void slicedSweepIsTheWholeSweep();
+    void shortBranchesAreFound_data();
+    void shortBranchesAreFound();
     void refusedSweeps_data();
     void refusedSweeps();
     void ticks_data();
@@ -97,6 +100,10 @@ void TestSweep::pointsSatisfyTheEquation_data()
         << "tau = r F sin(theta)" << QString() << QStringList{"r=0.3", "F=120"} << "tau"
         << "-30"
         << "30" << false << 0;
+    QTest::newRow("a periodic unknown, branches a period apart")
+        << "sin(x) = k" << QString() << QStringList{} << "k"
+        << "-0.9"
+        << "0.9" << false << 0;
     QTest::newRow("the value of an expression") << "2 x + 1" << QString() << QStringList{} << "x"
                                                 << "0"
                                                 << "1" << false << 1;
@@ -263,6 +270,78 @@ void TestSweep::slicedSweepIsTheWholeSweep()
         ++slices;
     QVERIFY(slices > 5);
     QCOMPARE(sweepCsv(sweeper.result()), sweepCsv(sweep(solver, request)));
+}
+
+// Branches that live only over a few points of the sweep, between points the sweep would search
+// in full: at every point the sweep holds exactly the roots a solve from nothing finds there
+// (for a periodic equation, within the unknown's range).
+void TestSweep::shortBranchesAreFound_data()
+{
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<int>("pointsWithRoots");
+
+    // t from 0 to 20 in 400 points: a step of 0.05.
+    QTest::newRow("a pair that appears and vanishes")
+        << "(x - 3)^2 + (t - 5)^2 = 0.01" << QString() << QString() << 4;
+    QTest::newRow("a pair beside a branch that runs on")
+        << "x ((x - 3)^2 + (t - 11)^2 - 0.01) = 0" << QString() << QString() << 400;
+    QTest::newRow("a narrow bump crossing zero")
+        << "x^2 = exp(-((t - 7)/0.1)^2) - 0.5" << QString() << QString() << 4;
+    QTest::newRow("a pair far out")
+        << "(x - 2000)^2 + (t - 13)^2 = 0.01" << QString() << QString() << 4;
+    QTest::newRow("a root from the edge of the domain")
+        << "sqrt(x - 3) = 0.01 - (t - 17)^2" << QString() << QString() << 4;
+    QTest::newRow("a periodic pair, in a range") << "sin(x) = 1.5 - exp(-((t - 9)/0.1)^2)"
+                                                 << "-10"
+                                                 << "10" << 4;
+}
+
+void TestSweep::shortBranchesAreFound()
+{
+    QFETCH(QString, equation);
+    QFETCH(QString, low);
+    QFETCH(QString, high);
+    QFETCH(int, pointsWithRoots);
+
+    const Solver solver(equation, QString());
+    SolveRequest values = valuesOf({});
+    values.target = QStringLiteral("x");
+    values.low = low;
+    values.high = high;
+    const SweepRequest request = readSweepRequest(
+        solver, values, QStringLiteral("t"), QStringLiteral("0"), QStringLiteral("20"), 400, false);
+    const SweepResult r = sweep(solver, request);
+    int withRoots = 0;
+    for (int i = 0; i < r.pointCount(); ++i) {
+        std::vector<double> swept;
+        for (int c = 0; c < r.columnCount(); ++c)
+            if (r.hasValue(c, i))
+                swept.push_back(r.value(c, i));
+        std::sort(swept.begin(), swept.end());
+        std::vector<double> solved;
+        QHash<QString, Quantity> known = request.known;
+        known.insert(QStringLiteral("t"), Quantity{r.xs[static_cast<std::size_t>(i)], {}});
+        try {
+            const Solution s = solver.solveFor(QStringLiteral("x"), known, request.range);
+            QVERIFY(!s.moreValues);
+            for (const Quantity &q : s.values)
+                solved.push_back(q.si);
+        } catch (const SolveError &) {
+        }
+        std::sort(solved.begin(), solved.end());
+        const QString where = QStringLiteral("t = %1: %2 swept, %3 solved")
+                                  .arg(r.xs[static_cast<std::size_t>(i)])
+                                  .arg(swept.size())
+                                  .arg(solved.size());
+        QVERIFY2(swept.size() == solved.size(), qPrintable(where));
+        for (std::size_t k = 0; k < solved.size(); ++k)
+            QVERIFY2(std::abs(swept[k] - solved[k]) <= 1e-6 * std::max(1.0, std::abs(solved[k])),
+                     qPrintable(where));
+        withRoots += solved.empty() ? 0 : 1;
+    }
+    QCOMPARE(withRoots, pointsWithRoots);
 }
 
 void TestSweep::refusedSweeps_data()
