@@ -213,6 +213,25 @@ RootSearch::Samples RootSearch::sampleAll(const std::vector<double> &xs)
     return s;
 }
 
+// Between samples i and i + 1 of one sign the residual runs against its course on both sides
+// (tan x − 1000 rising to 9 × 10^15 before its pole and from −9 × 10^15 after it): it jumps
+// there, and a root may lie between a sample and the jump, on either side.
+bool RootSearch::jumpsBetween(const Samples &s, std::size_t i)
+{
+    if (i < 1 || i + 2 >= s.x.size())
+        return false;
+    for (std::size_t k = i - 1; k <= i + 2; ++k)
+        if (!s.finite(k))
+            return false;
+    if (std::signbit(s.f[i]) != std::signbit(s.f[i + 1]))
+        return false; // a crossing
+    const double before = s.f[i] - s.f[i - 1], across = s.f[i + 1] - s.f[i],
+                 after = s.f[i + 2] - s.f[i + 1];
+    return before != 0 && across != 0 && after != 0 &&
+           std::signbit(before) == std::signbit(after) &&
+           std::signbit(across) != std::signbit(before);
+}
+
 std::vector<RootSearch::Site> RootSearch::sites(const Samples &s) const
 {
     std::vector<Site> found;
@@ -245,6 +264,8 @@ std::vector<RootSearch::Site> RootSearch::sites(const Samples &s) const
             std::signbit(s.f[i]) == std::signbit(s.f[i + 1]) &&
             std::abs(s.f[i]) < std::abs(s.f[i - 1]) && std::abs(s.f[i]) <= std::abs(s.f[i + 1]))
             add(Site::Kind::Dip, i - 1, i + 1);
+        if (jumpsBetween(s, i))
+            add(Site::Kind::Jump, i, i + 1);
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const Site &a, const Site &b) { return a.distance < b.distance; });
@@ -327,7 +348,7 @@ void RootSearch::searchSites(const Samples &s, std::size_t maxDips)
             std::any_of(m_roots.cbegin(), m_roots.cend(),
                         [&](double x) { return x >= s.x[site.first] && x <= s.x[site.last]; }))
             continue;
-        if (site.kind == Site::Kind::Dip && ++dips > maxDips) {
+        if ((site.kind == Site::Kind::Dip || site.kind == Site::Kind::Jump) && ++dips > maxDips) {
             m_unsearched = true;
             continue;
         }
@@ -354,6 +375,9 @@ void RootSearch::searchSite(const Samples &s, const Site &site)
         return;
     case Site::Kind::Dip:
         searchDip(s.x[i], s.x[j], s.f[i], s.f[j]);
+        return;
+    case Site::Kind::Jump:
+        searchJump(s.x[i], s.x[j], s.f[i], s.f[j], s.f[i] > s.f[i - 1]);
         return;
     }
 }
@@ -439,6 +463,36 @@ void RootSearch::searchDip(double a, double b, double fa, double fb)
     const double side = std::min(std::abs(fa), std::abs(fb));
     if (std::isfinite(gx) && side - gx > DipDepth * side)
         m_nearMisses.emplace_back(a, b);
+}
+
+// A jump between two samples of one sign, found by halving: on the side of `a` the residual
+// keeps its course from a (rising, or falling), on the side of `b` it is back beyond fa. Where
+// the residual changes sign between a sample and its side of the jump, a root lies between
+// (tan x = 1000 just before the pole at 3π/2); a pole itself is never taken for one.
+void RootSearch::searchJump(double a, double b, double fa, double fb, bool rising)
+{
+    double lo = a, hi = b, flo = fa, fhi = fb;
+    for (int k = 0; k < EdgeSteps; ++k) {
+        const double middle = lo + (hi - lo) / 2;
+        if (middle <= lo || middle >= hi)
+            break;
+        const double f = sample(middle);
+        if (!std::isfinite(f))
+            return; // a gap in the domain: its edges are searched as edges
+        if (rising ? f >= fa : f <= fa) {
+            lo = middle;
+            flo = f;
+        } else {
+            hi = middle;
+            fhi = f;
+        }
+    }
+    if (std::signbit(flo) != std::signbit(fa))
+        if (const auto x = refineCrossing(a, lo, fa, flo))
+            addRoot(*x);
+    if (std::signbit(fhi) != std::signbit(fb))
+        if (const auto x = refineCrossing(hi, b, fhi, fb))
+            addRoot(*x);
 }
 
 // Beside a root, towards a sample `end` where the residual is `fEnd`: two more roots closer

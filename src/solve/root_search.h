@@ -85,7 +85,7 @@ private:
     // A stretch between samples that may hold roots, and how far it lies from the centre.
     struct Site
     {
-        enum class Kind { Crossing, Zeros, Edge, Dip } kind;
+        enum class Kind { Crossing, Zeros, Edge, Dip, Jump } kind;
         std::size_t first, last;
         double distance;
     };
@@ -96,12 +96,14 @@ private:
     std::vector<double> evenGrid(double radius, const SearchHint &hint) const;
     Samples sampleAll(const std::vector<double> &xs);
     std::vector<Site> sites(const Samples &s) const;
+    static bool jumpsBetween(const Samples &s, std::size_t i);
     void noteFlatBottoms(const Samples &s);
     void searchSites(const Samples &s, std::size_t maxDips);
     void searchSite(const Samples &s, const Site &site);
     void searchZeros(const Samples &s, std::size_t first, std::size_t last);
     void searchEdge(const Samples &s, std::size_t i);
     void searchDip(double a, double b, double fa, double fb);
+    void searchJump(double a, double b, double fa, double fb, bool rising);
     void searchBeside(double root, double end, double fEnd);
     std::optional<double> crossingBesideRoot(double from, double root);
     void searchAround(const SearchHint &hint);

@@ -150,6 +150,65 @@ private slots:
         QCOMPARE(shown(equation, variables, values, guess), expected);
     }
 
+    // A root closer to a pole than the range's samples lie apart: the residual keeps its sign at
+    // both samples around the pole, and jumps in between. Every root in the range is listed,
+    // worked out by hand: atan(±1000) + kπ, 2 ± 1/1000, and cot x = 1000 at atan(1/1000) + kπ.
+    void rootsBesidePolesInARange_data()
+    {
+        QTest::addColumn<QString>("equation");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<QList<double>>("expected");
+
+        const double pi = std::numbers::pi, before = std::atan(1000.0);
+        const auto tanRoots = [&](double first, int count) {
+            QList<double> xs;
+            for (int k = 0; k < count; ++k)
+                xs << first + k * pi;
+            return xs;
+        };
+        QTest::newRow("tan x = 1000 over [0, 6]") << "tan(x) = 1000"
+                                                  << "0"
+                                                  << "6" << tanRoots(before, 2);
+        QTest::newRow("tan x = 1000 over [0, 20]") << "tan(x) = 1000"
+                                                   << "0"
+                                                   << "20" << tanRoots(before, 6);
+        QTest::newRow("tan x = -1000 over [0, 20]") << "tan(x) = -1000"
+                                                    << "0"
+                                                    << "20" << tanRoots(pi - before, 6);
+        QTest::newRow("tan x = 1e6 over [0, 20]") << "tan(x) = 1e6"
+                                                  << "0"
+                                                  << "20" << tanRoots(std::atan(1e6), 6);
+        QTest::newRow("1/(x - 2) = ±1000 over [0, 10]")
+            << "(1/(x - 2))² = 1e6"
+            << "0"
+            << "10" << QList<double>{2 - 1e-3, 2 + 1e-3};
+        QTest::newRow("cot x = 1000 over [1, 20]") << "1/tan(x) = 1000"
+                                                   << "1"
+                                                   << "20" << tanRoots(pi + std::atan(1e-3), 6);
+    }
+    void rootsBesidePolesInARange()
+    {
+        QFETCH(QString, equation);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(QList<double>, expected);
+        SolveRequest request;
+        request.low = low;
+        request.high = high;
+        const Solution solution = Solver(equation, QString()).solve(request);
+        QList<double> found;
+        for (const Quantity &q : solution.values)
+            found << q.si;
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found.size(), expected.size());
+        for (qsizetype i = 0; i < found.size(); ++i)
+            QVERIFY2(std::abs(found[i] - expected[i]) <=
+                         1e-9 * std::max(1.0, std::abs(expected[i])),
+                     qPrintable(solution.text()));
+        QVERIFY(!solution.moreValues);
+    }
+
     // Periodic equations: the roots nearest the guess (or zero), with none skipped, then more.
     void periodicRootsHaveNoGaps_data()
     {
