@@ -295,16 +295,7 @@ void PlotPanel::showResult()
         plot.marks.emplace_back(m_result.acrossUnit.fromSi(m_rootsAt),
                                 m_result.unknownUnit.fromSi(root));
     plot.describe = [this](int point, int column) { return describe(point, column); };
-    const QString xUnit = m_result.acrossUnit.text, yUnit = m_result.unknownUnit.text;
-    m_view->setTickers(
-        [xUnit](double a, double b, bool log) {
-            const solve::AxisTicks t = solve::axisTicks(a, b, log, xUnit);
-            return shell::PlotTicks{t.at, t.labels, t.unitText};
-        },
-        [yUnit](double a, double b, bool log) {
-            const solve::AxisTicks t = solve::axisTicks(a, b, log, yUnit);
-            return shell::PlotTicks{t.at, t.labels, t.unitText};
-        });
+    setUnitTicks(m_result.acrossUnit.text, m_result.unknownUnit.text);
     m_view->setData(std::move(plot));
     m_view->setAccessibleName(
         QStringLiteral("Plot of %1 against %2").arg(m_result.unknown, m_result.across));
@@ -373,6 +364,17 @@ void PlotPanel::showMessage(const QString &text)
 {
     m_message->setText(text);
     m_message->setAccessibleName(text);
+}
+
+void PlotPanel::setUnitTicks(const QString &xUnit, const QString &yUnit)
+{
+    const auto ticker = [](const QString &unit) {
+        return [unit](double a, double b, bool log) {
+            const solve::AxisTicks t = solve::axisTicks(a, b, log, unit);
+            return shell::PlotTicks{t.at, t.labels, t.unitText};
+        };
+    };
+    m_view->setTickers(ticker(xUnit), ticker(yUnit));
 }
 
 } // namespace catalogue

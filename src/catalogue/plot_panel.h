@@ -80,6 +80,8 @@ protected:
 
 private:
     static QString sentence(const QString &message);
+    // The axes' ticks at 1-2-5 steps, with prefixes of these units.
+    void setUnitTicks(const QString &xUnit, const QString &yUnit);
     void build();
     QWidget *buildControls();
     QWidget *buildButtons();

@@ -96,16 +96,7 @@ void PlotPanel::plotDifference()
     plot.marksAsDots = true;
     plot.zeroLine = true;
     plot.describe = [this](int point, int column) { return describeDifference(point, column); };
-    const QString xUnit = d.unknownUnit.text, yUnit = d.differenceUnit.text;
-    m_view->setTickers(
-        [xUnit](double a, double b, bool log) {
-            const solve::AxisTicks t = solve::axisTicks(a, b, log, xUnit);
-            return shell::PlotTicks{t.at, t.labels, t.unitText};
-        },
-        [yUnit](double a, double b, bool log) {
-            const solve::AxisTicks t = solve::axisTicks(a, b, log, yUnit);
-            return shell::PlotTicks{t.at, t.labels, t.unitText};
-        });
+    setUnitTicks(d.unknownUnit.text, d.differenceUnit.text);
     m_view->setData(std::move(plot));
     m_view->setLogarithmic(false, false);
     m_view->setAccessibleName(

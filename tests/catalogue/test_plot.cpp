@@ -42,22 +42,10 @@ const std::vector<Row> kCatalogue = {
 // The keys the README's keyboard table names for the plot: each part before its ":".
 QStringList readmePlotKeys()
 {
-    QFile file(QStringLiteral(README_FILE));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     QStringList keys;
-    bool inPlot = false;
-    for (const QByteArray &raw : file.readAll().split('\n')) {
-        const QStringList cells = QString::fromUtf8(raw).split(u'|');
-        if (cells.size() < 4)
-            continue;
-        const QString where = cells.at(1).trimmed();
-        if (!where.isEmpty())
-            inPlot = where == QStringLiteral("Plot");
-        if (inPlot)
-            for (const QString &part : cells.at(2).trimmed().split(QStringLiteral("; ")))
-                keys << part.section(u':', 0, 0);
-    }
+    for (const QString &row : readmeKeyRows(QStringLiteral("Plot")))
+        for (const QString &part : row.split(QStringLiteral("; ")))
+            keys << part.section(u':', 0, 0);
     return keys;
 }
 

@@ -238,7 +238,7 @@ private slots:
     {
         const QHash<QString, std::function<void()>> checks = keyChecks();
         QStringList said;
-        for (const QString &row : readmeRows(QStringLiteral("Solve together")))
+        for (const QString &row : readmeKeyRows(QStringLiteral("Solve together")))
             for (const QString &part : row.split(QStringLiteral("; ")))
                 if (!part.startsWith(QStringLiteral("Tab:")))
                     said << part.section(u':', 0, 0);
@@ -256,25 +256,6 @@ private slots:
     }
 
 private:
-    static QStringList readmeRows(const QString &where)
-    {
-        QFile file(QStringLiteral(README_FILE));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList rows;
-        bool inside = false;
-        for (const QByteArray &raw : file.readAll().split('\n')) {
-            const QStringList cells = QString::fromUtf8(raw).split(u'|');
-            if (cells.size() < 4)
-                continue;
-            if (const QString first = cells.at(1).trimmed(); !first.isEmpty())
-                inside = first == where;
-            if (inside)
-                rows << cells.at(2).trimmed();
-        }
-        return rows;
-    }
-
     static SetWindow *solvedProjectile()
     {
         SetWindow *w = SetWindow::openWith(nullptr, projectile());

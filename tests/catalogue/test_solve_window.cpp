@@ -339,7 +339,7 @@ private slots:
     void tabGoesRowByRowAsTheReadmeSays()
     {
         SolveWindow *s = openFor(1);
-        const QStringList rows = readmeSolveRows();
+        const QStringList rows = readmeKeyRows(QStringLiteral("Solve"));
         QVERIFY(!rows.isEmpty());
         const QString tab = rows.first();
         QVERIFY2(tab.startsWith(QStringLiteral("Tab: each row's value, then its mark, then ")),
@@ -391,7 +391,7 @@ private slots:
     void everyKeyInTheReadmeWorks()
     {
         QStringList said;
-        for (const QString &row : readmeSolveRows())
+        for (const QString &row : readmeKeyRows(QStringLiteral("Solve")))
             for (const QString &part : row.split(QStringLiteral("; ")))
                 if (!part.startsWith(QStringLiteral("Tab:")))
                     said << part.section(u':', 0, 0);
@@ -704,26 +704,6 @@ private slots:
     }
 
 private:
-    QStringList readmeSolveRows()
-    {
-        QFile file(QStringLiteral(README_FILE));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList rows;
-        bool inSolve = false;
-        for (const QByteArray &raw : file.readAll().split('\n')) {
-            const QStringList cells = QString::fromUtf8(raw).split(u'|');
-            if (cells.size() < 4)
-                continue;
-            const QString where = cells.at(1).trimmed();
-            if (!where.isEmpty())
-                inSolve = where == QStringLiteral("Solve");
-            if (inSolve)
-                rows << cells.at(2).trimmed();
-        }
-        return rows;
-    }
-
     SolveWindow *solvedForSpeed()
     {
         SolveWindow *s = openFor(1);

@@ -118,6 +118,25 @@ QStringList titles(const catalogue::Form1 *main)
     return out;
 }
 
+QStringList readmeKeyRows(const QString &where)
+{
+    QFile file(QStringLiteral(README_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList rows;
+    bool inside = false;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QStringList cells = QString::fromUtf8(raw).split(u'|');
+        if (cells.size() < 4)
+            continue;
+        if (const QString first = cells.at(1).trimmed(); !first.isEmpty())
+            inside = first == where;
+        if (inside)
+            rows << cells.at(2).trimmed();
+    }
+    return rows;
+}
+
 catalogue::Form1 *mainWindow()
 {
     return shell::openWindow<catalogue::Form1>(QString::fromLatin1(shell::WindowName::Main));

@@ -65,6 +65,10 @@ std::vector<Row> numberedRows(int count);
 QStringList titles(const catalogue::Form1 *main);
 QByteArray catalogueBytes(const std::vector<Row> &rows);
 
+// The README's keyboard table: the second cell of each row of the part whose first cell is
+// `where` ("Solve", "Plot"), that part's later rows leaving the first cell empty.
+QStringList readmeKeyRows(const QString &where);
+
 // Clicks a named control of a window with the left button.
 void click(QWidget *window, const QString &controlName);
 
