@@ -83,14 +83,24 @@ QImage mainWindowShot(qreal scale)
     return drawnAt(window, scale);
 }
 
-QImage solveWindowShot(qreal scale)
+namespace {
+
+// The sample every picture of Solve shows: a kinetic energy of 9 J at 2 kg, solved for v.
+void solveSample(catalogue::SolveWindow &window)
 {
-    catalogue::SolveWindow window;
     window.showEquation(QStringLiteral("Kinetic energy"), QStringLiteral("E = 0.5 m v^2"),
                         QStringLiteral("E = energy: J\nm = mass: kg\nv = speed: m/s"));
     window.valueBox(QStringLiteral("E"))->setText(QStringLiteral("9 J"));
     window.valueBox(QStringLiteral("m"))->setText(QStringLiteral("2 kg"));
     window.solveNow();
+}
+
+} // namespace
+
+QImage solveWindowShot(qreal scale)
+{
+    catalogue::SolveWindow window;
+    solveSample(window);
     return drawnAt(window, scale);
 }
 
@@ -123,11 +133,7 @@ struct SolveAndPlot
 SolveAndPlot solveAndPlot(qreal scale)
 {
     catalogue::SolveWindow window;
-    window.showEquation(QStringLiteral("Kinetic energy"), QStringLiteral("E = 0.5 m v^2"),
-                        QStringLiteral("E = energy: J\nm = mass: kg\nv = speed: m/s"));
-    window.valueBox(QStringLiteral("E"))->setText(QStringLiteral("9 J"));
-    window.valueBox(QStringLiteral("m"))->setText(QStringLiteral("2 kg"));
-    window.solveNow();
+    solveSample(window);
     auto *panel = new catalogue::PlotPanel(&window);
     const QDeadlineTimer deadline(PlotWaitMs);
     while (panel->computing() && !deadline.hasExpired())
