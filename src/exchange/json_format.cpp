@@ -30,8 +30,9 @@ QString jsonString(const QString &text)
             out += QStringLiteral("\\t");
         else if (c == u'\r')
             out += QStringLiteral("\\r");
+        // U+FEFF is escaped too: the JSON reader drops one that opens a string.
         else if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
-                 ch.isSurrogate())
+                 c == 0xFEFF || ch.isSurrogate())
             out += QStringLiteral("\\u") + QString::number(c, 16).rightJustified(4, u'0');
         else
             out += ch;

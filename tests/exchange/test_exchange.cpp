@@ -128,6 +128,8 @@ private slots:
 
     void roundTripIsByteForByte_data();
     void roundTripIsByteForByte();
+    void writtenFieldsAreReadBackTheSame_data();
+    void writtenFieldsAreReadBackTheSame();
     void csvFieldsWrittenByHandAreRead();
     void fillsFreeTitlesOnlyAndNeverOverwrites();
     void moreEntriesThanFreeTitlesIsRefusedWhole();
@@ -186,6 +188,37 @@ void TestExchange::roundTripIsByteForByte()
     const QString second = m_folders->file(QStringLiteral("second.") + format);
     QCOMPARE(exportWith({QStringLiteral("--format"), format, second}).status, ExitDone);
     QCOMPARE(readBytes(second), readBytes(first));
+}
+
+void TestExchange::writtenFieldsAreReadBackTheSame_data()
+{
+    QTest::addColumn<QString>("text");
+    const QChar bom(0xFEFF);
+    QTest::newRow("byte order mark opening a field") << bom + QStringLiteral("x = 1");
+    QTest::newRow("byte order mark opening a line") << QStringLiteral("a\n") + bom + u'b';
+    QTest::newRow("two byte order marks") << QString(bom) + bom;
+    QTest::newRow("byte order mark alone") << QString(bom);
+    QTest::newRow("line and paragraph separators") << QStringLiteral("a\u2028b\u2029c");
+    QTest::newRow("outside the basic plane") << QStringLiteral("\U0001F600 = 1");
+    QTest::newRow("quotes, commas and line feeds") << QStringLiteral("\"a\", b\nc\n");
+}
+
+// Whatever a field holds, the JSON and CSV writers put it so that their readers give it back.
+void TestExchange::writtenFieldsAreReadBackTheSame()
+{
+    QFETCH(QString, text);
+    Entry e;
+    e.name = text;
+    e.equation = text;
+    e.variables = text;
+    e.description = text;
+    e.slot = 3;
+    const ReadResult json = readJson(writeJson({e}));
+    QCOMPARE(json.error, QString());
+    QCOMPARE(json.entries, Entries{e});
+    const ReadResult csv = readCsv(writeCsv({e}));
+    QCOMPARE(csv.error, QString());
+    QCOMPARE(csv.entries, Entries{e});
 }
 
 void TestExchange::csvFieldsWrittenByHandAreRead()
