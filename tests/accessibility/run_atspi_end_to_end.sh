@@ -13,6 +13,10 @@ python=/usr/bin/python3
 bus_launcher=/usr/libexec/at-spi-bus-launcher
 registry=/usr/libexec/at-spi2-registryd
 readonly startup_seconds=30
+# A connection to the X display is now and then refused on some machines (about one in a few
+# hundred here, on a display that is up and idle). A helper or the program that could not
+# connect ends at once; it is started again, up to this many times in all, before the test fails.
+readonly starts=5
 
 fail() {
     echo "FAIL: $*" >&2
@@ -112,19 +116,48 @@ wait_until "the accessibility bus launcher did not register" name_has_owner --se
 a11y_address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
     org.a11y.Bus.GetAddress | tr -d ' ')
 [ -n "$a11y_address" ] || fail "the accessibility bus has no address"
-"$registry" >"$work/registry.log" 2>&1 &
-pids+=($!)
-wait_until "the AT-SPI registry did not start" \
-    name_has_owner "--bus=$a11y_address" org.a11y.atspi.Registry
+# The registry ends when it cannot open the display: it is then started again.
+registry_up() {
+    local pid=$1
+    name_has_owner "--bus=$a11y_address" org.a11y.atspi.Registry && return 0
+    kill -0 "$pid" 2>/dev/null || return 2
+    return 1
+}
+for ((start = 1; ; start++)); do
+    "$registry" >>"$work/registry.log" 2>&1 &
+    pids+=($!)
+    deadline=$((SECONDS + startup_seconds))
+    status=1
+    while [ "$status" -eq 1 ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the AT-SPI registry did not start within ${startup_seconds} s"
+        sleep 0.1
+        status=0
+        registry_up "${pids[-1]}" || status=$?
+    done
+    [ "$status" -eq 0 ] && break
+    [ "$start" -lt "$starts" ] || fail "the AT-SPI registry ended at each of $starts starts"
+    echo "the AT-SPI registry ended before it was up at start $start; starting it again" >&2
+done
 
 # The catalogue the program finds, then the program itself on the real X11 platform with its
 # accessibility bridge on, as a screen reader would turn it on.
 "$python" "$script" prepare
-QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=("$program_pid")
-
-"$python" "$script" drive "$program_pid"
+for ((start = 1; ; start++)); do
+    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+    drive_status=0
+    "$python" "$script" drive "$program_pid" || drive_status=$?
+    [ "$drive_status" -eq 0 ] && break
+    # Only a program that never reached its display is started again: it has read nothing and
+    # written nothing. Any other failure is the test's.
+    kill -0 "$program_pid" 2>/dev/null && exit "$drive_status"
+    if [ "$start" -lt "$starts" ] && grep -q 'could not connect to display' "$work/program.log"; then
+        echo "the program could not connect to the display at start $start; starting it again" >&2
+        continue
+    fi
+    exit "$drive_status"
+done
 
 # The last step closed the main window: the program ends by itself, cleanly.
 deadline=$((SECONDS + startup_seconds))
