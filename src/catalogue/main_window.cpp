@@ -4,8 +4,6 @@
 #include "catalogue/catalogue_events.h"
 #include "catalogue/delete_confirmation.h"
 #include "catalogue/deletion.h"
-#include "catalogue/exchange_dialogs.h"
-#include "catalogue/import_preview.h"
 #include "catalogue/solve_window.h"
 #include "shell/accessibility.h"
 #include "shell/artwork.h"
@@ -17,13 +15,10 @@
 #include "storage/number_text.h"
 #include "storage/special_folder.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QShortcut>
 
-#include <algorithm>
 #include <functional>
 
 namespace catalogue {
@@ -72,20 +67,6 @@ const QKeySequence kCommandKeys[] = {
     QKeySequence(),
 };
 
-// The commands on the menu of the title strip's last command, with their keys.
-const QString kChooseFile = QStringLiteral("Export, Import, Print");
-const QString kNotRead = QStringLiteral("The catalogue could not be read.");
-struct FileCommand
-{
-    const char *caption;
-    QKeySequence keys;
-    void (Form1::*act)();
-};
-const FileCommand kFileCommands[] = {
-    {"Export\u2026", QKeySequence(Qt::CTRL | Qt::Key_S), &Form1::exportEntries},
-    {"Import\u2026", QKeySequence(Qt::CTRL | Qt::Key_I), &Form1::importEntries},
-    {"Print\u2026", QKeySequence(Qt::CTRL | Qt::Key_P), &Form1::printEntries},
-};
 static_assert(std::size(kCommandKeys) == std::size(kCommands));
 
 } // namespace
@@ -192,143 +173,7 @@ void Form1::buildCommands(QWidget *strip)
         auto *key = new QShortcut(kCommandKeys[i], this);
         connect(key, &QShortcut::activated, command, &ClickLabel::activate);
     }
-    strip->findChild<ClickLabel *>(QStringLiteral("fileme"))->setAccessibleName(kChooseFile);
-    for (const FileCommand &c : kFileCommands)
-        connect(new QShortcut(c.keys, this), &QShortcut::activated, this, c.act);
-}
-
-void Form1::showFileMenu()
-{
-    auto *command = findChild<ClickLabel *>(QStringLiteral("fileme"));
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("fileMenu"));
-    menu.setAccessibleName(kChooseFile);
-    for (const FileCommand &c : kFileCommands)
-        menu.addAction(QString::fromUtf8(c.caption), this, c.act)->setShortcut(c.keys);
-    menu.exec(command->mapToGlobal(QPoint(0, command->height())));
-}
-
-exchange::Entries Form1::chosenEntries() const
-{
-    exchange::Entries all = exchange::entriesOf(exchange::readCatalogue());
-    const QList<int> chosen = chosenSlots();
-    if (chosen.isEmpty())
-        return all;
-    exchange::Entries entries;
-    for (const exchange::Entry &e : all)
-        if (chosen.contains(e.slot))
-            entries << e;
-    return entries;
-}
-
-void Form1::exportEntries()
-{
-    orShowMessage(kNotRead, [&] { catalogue::exportEntries(this, chosenEntries()); });
-}
-
-void Form1::printEntries()
-{
-    orShowMessage(kNotRead, [&] { catalogue::printEntries(this, chosenEntries()); });
-}
-
-void Form1::importEntries()
-{
-    orShowMessage(kNotRead, [&] {
-        const QString path = exchangeDialogs().importFile(this);
-        if (!path.isEmpty())
-            ImportPreview::openFor(this, path);
-    });
-}
-
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_sideBar) {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-            markCurrentTitle();
-        if (event->type() == QEvent::KeyPress && sideBarKey(static_cast<QKeyEvent *>(event)))
-            return true;
-    }
-    return Window::eventFilter(watched, event);
-}
-
-bool Form1::sideBarKey(const QKeyEvent *event)
-{
-    const int key = event->key();
-    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
-    const bool upOrDown = key == Qt::Key_Up || key == Qt::Key_Down;
-    if (upOrDown && held == Qt::ShiftModifier) {
-        if (const int next = stepFrom(cursorSlot(), key))
-            chooseRange(next);
-        return true;
-    }
-    if (upOrDown && held == Qt::ControlModifier) {
-        // The frame moves; what is chosen stays.
-        if (const int next = stepFrom(cursorSlot(), key)) {
-            m_cursor = next == selectedSlot() ? 0 : next;
-            markCurrentTitle();
-        }
-        return true;
-    }
-    if (key == Qt::Key_Space && held == Qt::ControlModifier) {
-        if (const int n = cursorSlot(); n >= 1 && n <= SlotCount)
-            toggleChosen(n);
-        return true;
-    }
-    if (upOrDown || key == Qt::Key_Home || key == Qt::Key_End) {
-        stepSelection(key);
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-        if (const int n = cursorSlot(); n >= 1 && n <= SlotCount)
-            titleLabel(n)->activate();
-        else
-            stepSelection(Qt::Key_Home);
-        return true;
-    }
-    return false;
-}
-
-int Form1::stepFrom(int current, int key) const
-{
-    QList<int> titled;
-    for (int n = 1; n <= SlotCount; ++n)
-        if (titleLabel(n)->acts())
-            titled << n;
-    if (titled.isEmpty())
-        return 0;
-    int next = current;
-    if (key == Qt::Key_Home || (current == 0 && key == Qt::Key_Down))
-        next = titled.first();
-    else if (key == Qt::Key_End || (current == 0 && key == Qt::Key_Up))
-        next = titled.last();
-    else if (key == Qt::Key_Down)
-        next = *std::find_if(titled.cbegin(), titled.cend(),
-                             [&](int n) { return n > current || n == titled.last(); });
-    else if (key == Qt::Key_Up)
-        next = *std::find_if(titled.crbegin(), titled.crend(),
-                             [&](int n) { return n < current || n == titled.first(); });
-    return next;
-}
-
-void Form1::stepSelection(int key)
-{
-    if (const int next = stepFrom(cursorSlot(), key))
-        clickTitle(next); // exactly as a click on its title
-}
-
-void Form1::markCurrentTitle()
-{
-    const int selected = selectedSlot();
-    const int cursor = cursorSlot();
-    const bool focused = m_sideBar->hasFocus();
-    const bool together = !m_chosen.isEmpty();
-    for (int n = 1; n <= SlotCount; ++n) {
-        TitleLabel *title = titleLabel(n);
-        title->setSelected(together ? m_chosen.contains(n) : n == selected);
-        title->setChosen(together && m_chosen.contains(n));
-        title->setMarked(focused && n == cursor);
-    }
-    showHint();
+    buildFileCommands(strip);
 }
 
 void Form1::buildDisplay()

@@ -94,6 +94,8 @@ private:
     void solveShownEquation();
     void editEntry();
     void deleteEntry();
+    // The "..." command's accessible name and the keys of its menu's commands.
+    void buildFileCommands(QWidget *strip);
     void showFileMenu();
     // The entries of the chosen slots as the data file holds them, or every entry.
     exchange::Entries chosenEntries() const;

@@ -1,12 +1,13 @@
-// The main window's titles chosen together: a click with Ctrl takes one title in or out, with
-// Shift the titles from the anchor to it, and the side-bar's keys do the same; Solve then solves
-// them together.
+// The side bar's keys, and the main window's titles chosen together: a click with Ctrl takes one
+// title in or out, with Shift the titles from the anchor to it, and the side-bar's keys do the
+// same; Solve then solves them together.
 #include "catalogue/main_window.h"
 
 #include "catalogue/set_window.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -109,6 +110,97 @@ void Form1::solveChosen()
         }
         SetWindow::openWith(this, entries);
     });
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_sideBar) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            markCurrentTitle();
+        if (event->type() == QEvent::KeyPress && sideBarKey(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return Window::eventFilter(watched, event);
+}
+
+bool Form1::sideBarKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    const bool upOrDown = key == Qt::Key_Up || key == Qt::Key_Down;
+    if (upOrDown && held == Qt::ShiftModifier) {
+        if (const int next = stepFrom(cursorSlot(), key))
+            chooseRange(next);
+        return true;
+    }
+    if (upOrDown && held == Qt::ControlModifier) {
+        // The frame moves; what is chosen stays.
+        if (const int next = stepFrom(cursorSlot(), key)) {
+            m_cursor = next == selectedSlot() ? 0 : next;
+            markCurrentTitle();
+        }
+        return true;
+    }
+    if (key == Qt::Key_Space && held == Qt::ControlModifier) {
+        if (const int n = cursorSlot(); n >= 1 && n <= SlotCount)
+            toggleChosen(n);
+        return true;
+    }
+    if (upOrDown || key == Qt::Key_Home || key == Qt::Key_End) {
+        stepSelection(key);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        if (const int n = cursorSlot(); n >= 1 && n <= SlotCount)
+            titleLabel(n)->activate();
+        else
+            stepSelection(Qt::Key_Home);
+        return true;
+    }
+    return false;
+}
+
+int Form1::stepFrom(int current, int key) const
+{
+    QList<int> titled;
+    for (int n = 1; n <= SlotCount; ++n)
+        if (titleLabel(n)->acts())
+            titled << n;
+    if (titled.isEmpty())
+        return 0;
+    int next = current;
+    if (key == Qt::Key_Home || (current == 0 && key == Qt::Key_Down))
+        next = titled.first();
+    else if (key == Qt::Key_End || (current == 0 && key == Qt::Key_Up))
+        next = titled.last();
+    else if (key == Qt::Key_Down)
+        next = *std::find_if(titled.cbegin(), titled.cend(),
+                             [&](int n) { return n > current || n == titled.last(); });
+    else if (key == Qt::Key_Up)
+        next = *std::find_if(titled.crbegin(), titled.crend(),
+                             [&](int n) { return n < current || n == titled.first(); });
+    return next;
+}
+
+void Form1::stepSelection(int key)
+{
+    if (const int next = stepFrom(cursorSlot(), key))
+        clickTitle(next); // exactly as a click on its title
+}
+
+void Form1::markCurrentTitle()
+{
+    const int selected = selectedSlot();
+    const int cursor = cursorSlot();
+    const bool focused = m_sideBar->hasFocus();
+    const bool together = !m_chosen.isEmpty();
+    for (int n = 1; n <= SlotCount; ++n) {
+        TitleLabel *title = titleLabel(n);
+        title->setSelected(together ? m_chosen.contains(n) : n == selected);
+        title->setChosen(together && m_chosen.contains(n));
+        title->setMarked(focused && n == cursor);
+    }
+    showHint();
 }
 
 } // namespace catalogue
