@@ -7,41 +7,25 @@
 #include "solve/solver.h"
 #include "solve/units.h"
 
+#include "solve_cases.h"
+
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 using namespace solve;
+using namespace benchcases;
 
 namespace {
 
-struct Case
-{
-    const char *equation;
-    const char *variables;
-    const char *unknown;
-    std::vector<std::pair<const char *, const char *>> values;
-};
-
 const Case Cases[] = {
-    {"E = 0.5 * m * v^2",
-     "E = energy: J\r\nm = mass: kg\r\nv = speed (m/s)",
-     "v",
-     {{"E", "9"}, {"m", "2"}}},
+    KineticEnergy,
     {"p·V = n·R·T",
      "T = temperature in K",
      "T",
      {{"p", "100 kPa"}, {"V", "0.024942 m^3"}, {"n", "1 mol"}, {"R", "8.314 J/(mol K)"}}},
-    {"F = G·m1·m2/r²",
-     "r = distance: km",
-     "r",
-     {{"F", "9819.5 N"}, {"G", "6.674e-11 N m²/kg²"}, {"m1", "5.972e24 kg"}, {"m2", "1 t"}}},
+    Gravitation,
     {"T = 2 pi sqrt(L/g)", "L = length: m", "L", {{"T", "2 s"}, {"g", "9.81 m/s²"}}},
-    {"A = P(1 + r/n)^(n t)",
-     "t = time in years",
-     "t",
-     {{"A", "1647"}, {"P", "1000"}, {"r", "0.05"}, {"n", "12"}}},
-    {"x = (-b ± sqrt(b² - 4a c))/(2a)", "", "b", {{"x", "3"}, {"a", "1"}, {"c", "6"}}},
+    CompoundInterest,
+    Quadratic,
     {"x + cos(x) = 2", "", "x", {}},
 };
 
@@ -50,10 +34,7 @@ QHash<QString, Quantity> knownValues(const Solver &solver, const Case &c)
     QHash<QString, Quantity> known;
     for (const auto &[name, text] : c.values) {
         const QString n = QString::fromUtf8(name);
-        std::optional<Unit> unit;
-        for (const VariableRow &row : solver.rows())
-            if (row.name == n)
-                unit = row.unit;
+        const std::optional<Unit> unit = rowUnit(solver, n);
         known.insert(n, readQuantity(QString::fromUtf8(text), Units::shared(), unit));
     }
     return known;

@@ -8,21 +8,14 @@
 #include "solve/units.h"
 #include "solve/value_text.h"
 
+#include "solve_cases.h"
+
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 using namespace solve;
+using namespace benchcases;
 
 namespace {
-
-struct Case
-{
-    const char *equation;
-    const char *variables;
-    const char *unknown;
-    std::vector<std::pair<const char *, const char *>> values;
-};
 
 const Case Cases[] = {
     {"p*V = n*R*T",
@@ -34,19 +27,10 @@ const Case Cases[] = {
      "T = period: s\nL = length: m\ng = gravity: m/s^2",
      "g",
      {{"T", "2.006 s"}, {"L", "1.000 m"}}},
-    {"E = 0.5 * m * v^2",
-     "E = energy: J\r\nm = mass: kg\r\nv = speed (m/s)",
-     "v",
-     {{"E", "9"}, {"m", "2"}}},
-    {"F = G·m1·m2/r²",
-     "r = distance: km",
-     "r",
-     {{"F", "9819.5 N"}, {"G", "6.674e-11 N m²/kg²"}, {"m1", "5.972e24 kg"}, {"m2", "1 t"}}},
-    {"A = P(1 + r/n)^(n t)",
-     "t = time in years",
-     "t",
-     {{"A", "1647"}, {"P", "1000"}, {"r", "0.05"}, {"n", "12"}}},
-    {"x = (-b ± sqrt(b² - 4a c))/(2a)", "", "b", {{"x", "3"}, {"a", "1"}, {"c", "6"}}},
+    KineticEnergy,
+    Gravitation,
+    CompoundInterest,
+    Quadratic,
 };
 
 QHash<QString, UncertainInput> inputs(const Solver &solver, const Case &c)
@@ -54,10 +38,7 @@ QHash<QString, UncertainInput> inputs(const Solver &solver, const Case &c)
     QHash<QString, UncertainInput> known;
     for (const auto &[name, text] : c.values) {
         const QString n = QString::fromUtf8(name);
-        std::optional<Unit> unit;
-        for (const VariableRow &row : solver.rows())
-            if (row.name == n)
-                unit = row.unit;
+        const std::optional<Unit> unit = rowUnit(solver, n);
         const Quantity q = readQuantity(QString::fromUtf8(text), Units::shared(), unit);
         known.insert(n, UncertainInput{q, 0.01 * std::abs(q.si - unit.value_or(Unit{}).offset)});
     }
