@@ -1,5 +1,7 @@
 #include "exchange/report_formats.h"
 
+#include "base/markdown.h"
+
 #include <QSet>
 #include <QStringList>
 
@@ -19,20 +21,12 @@ QString markdownText(const QString &text)
     return out;
 }
 
-// Text as a code span: fenced by more backticks than it holds in a row.
+// Text as a code span; blank text as it stands, as a span cannot hold it.
 QString markdownCode(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return markdownText(text);
-    qsizetype longest = 0, run = 0;
-    for (const QChar c : text) {
-        run = c == u'`' ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    const QString fence(longest + 1, u'`');
-    const bool pad = text.startsWith(u'`') || text.endsWith(u'`');
-    const QString space = pad ? QStringLiteral(" ") : QString();
-    return fence + space + text + space + fence;
+    return base::markdownCode(text);
 }
 
 // Code in a table cell: a pipe ends a cell even inside code, unless escaped.

@@ -1,10 +1,9 @@
 #include "solve/report_text.h"
 
+#include "base/markdown.h"
 #include "solve/uncertain_text.h"
 
 #include <QLocale>
-
-#include <algorithm>
 
 namespace solve {
 
@@ -50,31 +49,13 @@ QString givenWithUnit(const QString &typed, const QString &unitText)
     return value + u' ' + unitText.trimmed();
 }
 
-namespace {
-
-// Code in Markdown: a span fenced by more backticks than the text holds in a row.
-QString markdownCode(const QString &text)
-{
-    int longest = 0, run = 0;
-    for (const QChar c : text) {
-        run = c == u'`' ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    const QString fence(longest + 1, u'`');
-    const bool pad = text.startsWith(u'`') || text.endsWith(u'`');
-    return fence + (pad ? QStringLiteral(" ") : QString()) + text +
-           (pad ? QStringLiteral(" ") : QString()) + fence;
-}
-
-} // namespace
-
 QString markdownSolve(const SolveReport &report)
 {
     QString block;
     if (!report.name.trimmed().isEmpty())
         block += QStringLiteral("**") + markdownEscaped(report.name.trimmed()) +
                  QStringLiteral("**\n\n");
-    block += markdownCode(report.equation.trimmed()) + QStringLiteral("\n\n");
+    block += base::markdownCode(report.equation.trimmed()) + QStringLiteral("\n\n");
     if (!report.given.isEmpty()) {
         block += QStringLiteral("Given:\n\n");
         for (const auto &[variable, value] : report.given)
