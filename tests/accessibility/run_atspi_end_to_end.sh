@@ -116,15 +116,22 @@ wait_until "the accessibility bus launcher did not register" name_has_owner --se
 a11y_address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
     org.a11y.Bus.GetAddress | tr -d ' ')
 [ -n "$a11y_address" ] || fail "the accessibility bus has no address"
-# The registry ends when it cannot open the display: it is then started again.
+# The registry takes its name, then opens the display, and ends when it cannot: it is then
+# started again. 0: up; 1: not yet; 2: ended, or ending.
 registry_up() {
     local pid=$1
-    name_has_owner "--bus=$a11y_address" org.a11y.atspi.Registry && return 0
+    if name_has_owner "--bus=$a11y_address" org.a11y.atspi.Registry; then
+        sleep 0.5
+        kill -0 "$pid" 2>/dev/null && ! grep -q 'Cannot open default display' "$work/registry.log" &&
+            return 0
+        stop "$pid"
+        return 2
+    fi
     kill -0 "$pid" 2>/dev/null || return 2
     return 1
 }
 for ((start = 1; ; start++)); do
-    "$registry" >>"$work/registry.log" 2>&1 &
+    "$registry" >"$work/registry.log" 2>&1 &
     pids+=($!)
     deadline=$((SECONDS + startup_seconds))
     status=1
